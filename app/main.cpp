@@ -1,0 +1,28 @@
+#include "app/comic_viewer_app.h"
+#include "app/fonts.h"
+#include "app/process_guard.h"
+
+#include <QApplication>
+#include <vips/vips8>
+
+#include <exception>
+#include <iostream>
+
+int main(int argc, char* argv[])
+{
+    guard_process();
+    QApplication app(argc, argv);
+    if (VIPS_INIT(argv[0]) != 0) {
+        std::cerr << "libvips failed to start: " << vips_error_buffer() << '\n';
+        return 1;
+    }
+    install_font_substitutes();
+    try {
+        ComicViewerApp window;
+        window.show();
+        return app.exec();
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << '\n';
+        return 1;
+    }
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QFont>
+
+class QPlainTextEdit;
+class QScrollBar;
+class QWidget;
+
+// A read-only, word-wrapped plain text view without an insertion cursor.
+QPlainTextEdit* make_read_only_text_view(QWidget* parent, const QFont& font);
+
+// A separate vertical scroll bar that drives the view and follows it, both ways.
+QScrollBar* make_linked_scroll_bar(QWidget* parent, QPlainTextEdit* view);
+
+// Appends text at the end and scrolls so that the end is visible.
+void append_and_scroll_to_end(QPlainTextEdit* view, const QString& text);

@@ -1,0 +1,3 @@
+#include "app/comic_viewer_app.h"
+#include <gtest/gtest.h>
+TEST(Shell, Placeholder) { SUCCEED(); }

@@ -1,0 +1,18 @@
+#include "app/fonts.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+#include <vips/vips8>
+
+// One QApplication for every test of a binary, on the offscreen platform unless one is chosen.
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    if (VIPS_INIT(argv[0]) != 0)
+        return 1;
+    install_font_substitutes();
+    return RUN_ALL_TESTS();
+}

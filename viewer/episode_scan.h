@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Names are kept exactly as the file system gave them (on Linux: bytes, possibly not UTF-8).
+
+struct EpisodeListing {
+    std::vector<std::string> pages;    // page entries in showing order
+    std::vector<std::string> ignored;  // even-numbered images, in name order
+};
+
+// Lists a numbered episode. A folder that cannot be listed throws std::filesystem::filesystem_error.
+EpisodeListing find_images_in_folder(const std::filesystem::path& folder_path);
+
+// Lists the Extras episode as base names. A folder that cannot be listed throws.
+std::vector<std::string> list_extras_pages(const std::filesystem::path& folder_path);
+
+// The text of a companion file (UTF-8, else Latin-1; line ends made LF), or none. Never throws.
+std::optional<QString> load_text_file(const std::filesystem::path& folder_path, const std::string& txtname);
+
+struct ResolvedPage {
+    std::optional<std::string> image_name;
+    std::optional<QString> left_text;
+    std::optional<QString> right_text;
+};
+
+// Image file name and companion texts of one page entry. Never throws.
+ResolvedPage resolve_page(const std::filesystem::path& folder_path, const QString& episode,
+                          const std::string& page_entry);
+
+// A readable form of a file-system name, for showing and logging (U+FFFD for undecodable bytes).
+QString display_name(const std::string& native_name);
