@@ -25,8 +25,11 @@ fs::path link_viewer_into(const fs::path& base_dir, const std::string& link_name
 VirtualDisplay::VirtualDisplay(QSize screen)
 {
     // -displayfd 1: the server picks a free display and prints its number on standard output.
+    // -noreset: without it the server restarts whenever its last client leaves, refusing
+    // connections for a moment, and the next tool or program started would fail.
     server_.start(QStringLiteral("Xvfb"),
-                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"), QStringLiteral("-nolisten"),
+                   QStringLiteral("tcp"),
                    QStringLiteral("-screen"), QStringLiteral("0"),
                    QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height())});
     QByteArray number;

@@ -50,7 +50,7 @@ TEST(ShellEndToEnd, KeysLeaveTheMenuAloneAndClosingExitsWithZero)
     EXPECT_FALSE(display.wait_for_window(QStringLiteral("Folders created"), 1200));
 
     display.request_close(*window);
-    EXPECT_EQ(run.wait_for_exit(10000), std::optional<int>(0));
+    EXPECT_EQ(run.wait_for_exit(10000), std::optional<int>(0)) << run.standard_error().toStdString();
     EXPECT_EQ(run.lines(), QStringList{kNoIntro});
 }
 
@@ -83,6 +83,32 @@ TEST(ShellEndToEnd, WithoutADisplayTheProgramExitsNonZeroWithAMessage)
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "it must not crash or dump core";
     EXPECT_NE(process.exitCode(), 0);
     EXPECT_FALSE(process.readAllStandardError().trimmed().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShellEndToEnd, FromABundleTheBaseIsItsResourceDirectoryAndNothingIsCreated)
+{
+    TempDir bundle;
+    // A real copy: the bundle is recognised by where the executable really lies.
+    fs::copy_file(viewer_executable(), bundle / "tarnwhistle-orvel-viewer");
+    write_file(bundle / "tarnwhistle-bundle", "");
+    fs::create_directories(bundle / "resources/Intro");
+    fs::create_directories(bundle / "resources/Orvel 2");
+    VirtualDisplay display;
+    ViewerRun run(display, bundle / "tarnwhistle-orvel-viewer");
+
+    const QString intro = QString::fromStdString((bundle / "resources/Intro").string());
+    ASSERT_TRUE(run.wait_for_line(QStringLiteral("[Init] Starting intro from folder: ") + intro, 20000))
+        << run.lines().join(u'\n').toStdString();
+    ASSERT_TRUE(display.wait_for_window(QStringLiteral("Tarnwhistle Orvel Viewer"), 20000));
+    EXPECT_FALSE(display.wait_for_window(QStringLiteral("Folders created"), 2000));
+    for (const char* name : {"Orvel 1", "Orvel 3", "Extras"}) {
+        EXPECT_FALSE(fs::exists(bundle / "resources" / name)) << name;
+        EXPECT_FALSE(fs::exists(bundle / name)) << name;
+    }
 }
 
 }  // namespace
