@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -226,6 +227,20 @@ TEST(LogWindow, ReaderCannotTypeIntoIt)
     QTest::keyClicks(view, QStringLiteral("typed"));
     QTest::keyClick(view, Qt::Key_Backspace);
     EXPECT_EQ(view->toPlainText(), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Fonts, MissingWindowsFamiliesResolveToTheChosenStandIns)
+{
+    const std::pair<const char*, const char*> families[] = {{"Segoe UI", "Open Sans"}, {"Consolas", "Inconsolata"}};
+    for (const auto& [wanted, stand_in] : families) {
+        const QString shown = QFontInfo(QFont(QString::fromLatin1(wanted), 10)).family();
+        EXPECT_TRUE(shown == QLatin1String(wanted) || shown == QLatin1String(stand_in)) << wanted << " shows as "
+                                                                                       << shown.toStdString();
+    }
 }
 
 }  // namespace
