@@ -4,15 +4,20 @@
 #include <QSize>
 #include <QString>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
-// A page picture shrunk to fit a box, or the failure's own description.
 struct ScaledPageImage {
     std::optional<QPixmap> image;
-    QString error;  // set when image is empty
+    QString error;  // the failure's own description, one line, when there is no image
 };
 
-// Decodes the file and shrinks it to the largest size that fits the box with its proportion
-// kept; a picture that already fits keeps its size. Never throws.
+// Decodes a PNG page and shrinks it to fit `box` (see fitted_size), never enlarging it, into a
+// display image. Transparent parts stay transparent (premultiplied). Never throws.
+// The last decoded picture is kept while its file is unchanged (same size and modification time),
+// so asking again for the same file with another box costs a shrink but no decode.
 ScaledPageImage load_scaled_page_image(const std::filesystem::path& file, QSize box);
+
+// How many times a file has been decoded so far in this process; lets tests see the memo work.
+std::uint64_t page_image_decode_count();
