@@ -29,7 +29,6 @@ protected:
         return found;
     }
     QGridLayout* grid() { return qobject_cast<QGridLayout*>(app().content->layout()); }
-    bool screen_laid_out(QWidget* screen) { return app().centralWidget()->layout()->indexOf(screen) >= 0; }
 
     // Shows the window at a size and lets the layout settle.
     void show_at(QSize size)
@@ -99,7 +98,7 @@ TEST_F(ViewerScreen, TextsAndFontsAsBuilt)
 TEST_F(ViewerScreen, BuiltButNotLaidOutAndBothPanelsHidden)
 {
     show_at({1000, 600});
-    EXPECT_FALSE(screen_laid_out(app().viewer_frame));
+    EXPECT_FALSE(laid_out(app().viewer_frame));
     EXPECT_FALSE(app().viewer_frame->isVisible());
     EXPECT_TRUE(app().canvas->scene()->items().isEmpty());
     for (QFrame* panel : {app().left_frame, app().right_frame}) {

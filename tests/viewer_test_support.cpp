@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLayout>
 #include <QTest>
 #include <QTimer>
 
@@ -25,7 +26,7 @@ std::vector<SeenMessageBox> run_closing_message_boxes(const ComicViewerApp& app,
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box)
             return;
-        seen.push_back({box->icon(), box->windowTitle(), box->text(), app.log_messages.size()});
+        seen.push_back({box->icon(), box->windowTitle(), box->text(), app.log_messages.size(), app.current_folder});
         box->done(0);
     });
     poll.start();
@@ -56,4 +57,9 @@ void ViewerWindowTest::set_episode(const QString& name, std::vector<std::string>
     app_->current_folder = name;
     app_->pages = std::move(pages);
     app_->page_index = index;
+}
+
+bool ViewerWindowTest::laid_out(const QWidget* screen) const
+{
+    return app_->centralWidget()->layout()->indexOf(screen) >= 0;
 }

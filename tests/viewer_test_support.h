@@ -13,17 +13,20 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // A one-colour PNG of the given size.
 void write_png(const std::filesystem::path& path, QSize size, QColor colour = QColor(200, 40, 40));
 
-// A modal message box as the reader saw it, with the number of log lines written before it came up.
+// A modal message box as the reader saw it, with the number of log lines written before it came
+// up and the open episode at that moment.
 struct SeenMessageBox {
     QMessageBox::Icon icon;
     QString title;
     QString text;
     qsizetype log_lines_before;
+    std::optional<QString> episode_then;
 };
 
 // Runs the action; every modal message box it opens is noted and closed.
@@ -42,6 +45,8 @@ protected:
     ComicViewerApp& app() { return *app_; }
     // Log lines written since the window was made, without the start-up line.
     QStringList new_log_lines() const;
+    // Whether the screen is laid out in the main window (the one the reader sees).
+    bool laid_out(const QWidget* screen) const;
     // Sets the episode state as an opening would, without listing a folder.
     void set_episode(const QString& name, std::vector<std::string> pages, int index = 0);
 
