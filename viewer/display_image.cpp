@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include <new>
+#include <stdexcept>
 #include <utility>
 
 using vips::VImage;
@@ -16,7 +17,7 @@ VImage as_bgra(const VImage& picture)
     const VImage blue = picture[grey ? 0 : 2];
     const VImage green = picture[grey ? 0 : 1];
     const VImage red = picture[0];
-    const VImage bgr = blue.bandjoin({green, red});
+    const VImage bgr = VImage::bandjoin({blue, green, red});
     if (picture.bands() == 2 || picture.bands() == 4)
         return bgr.bandjoin(picture[picture.bands() - 1]);
     return bgr.bandjoin_const({255.0});
@@ -34,7 +35,10 @@ QPixmap to_display_image(const VImage& picture)
         throw std::bad_alloc();
     VImage target = VImage::new_from_memory(image.bits(), size_t(image.sizeInBytes()), image.width(),
                                             image.height(), 4, VIPS_FORMAT_UCHAR);
-    as_bgra(picture).write(target);
+    const VImage bgra = as_bgra(picture);
+    if (bgra.bands() != 4 || bgra.format() != VIPS_FORMAT_UCHAR)
+        throw std::logic_error("display pixels must be 8-bit B, G, R, A");
+    bgra.write(target);
     // Only the moving overload lets the pixmap adopt the buffer; the copying one converts a copy.
     return QPixmap::fromImage(std::move(image));
 }

@@ -12,8 +12,6 @@ constexpr double MAX_STAGE_FACTOR = 256.0;
 
 VImage reduce_to(const VImage& picture, QSize target)
 {
-    if (picture.width() == target.width() && picture.height() == target.height())
-        return picture;
     return picture.reduce(double(picture.width()) / target.width(), double(picture.height()) / target.height(),
                           VImage::option()->set("kernel", VIPS_KERNEL_LANCZOS3)->set("gap", 0.0));
 }
@@ -31,11 +29,15 @@ int stage_side(int side, int target_side)
 
 VImage lanczos_shrink(const VImage& picture, QSize target)
 {
-    VImage staged = picture;
+    if (picture.width() == target.width() && picture.height() == target.height())
+        return picture;
+    // Signed samples keep the kernel's negative lobes between the vertical and the horizontal pass;
+    // 8-bit ones would clip them there and brighten every dark line drawn on a light ground.
+    VImage staged = picture.cast(VIPS_FORMAT_SHORT);
     for (;;) {
         const QSize stage(stage_side(staged.width(), target.width()), stage_side(staged.height(), target.height()));
         if (stage == QSize(staged.width(), staged.height()))
-            return reduce_to(staged, target);
+            return reduce_to(staged, target).cast(VIPS_FORMAT_UCHAR);
         staged = reduce_to(staged, stage);
     }
 }
