@@ -1,5 +1,6 @@
 #include "tests/e2e/e2e_support.h"
 #include "tests/test_support.h"
+#include "tests/viewer_test_support.h"
 
 #include <QColor>
 #include <QImage>
@@ -15,13 +16,6 @@ const QRgb kBox = qRgb(0x11, 0x11, 0x11);
 const QRgb kCanvas = qRgb(0x22, 0x22, 0x22);
 const QRgb kRed = qRgb(220, 30, 30);
 const QRgb kBlue = qRgb(30, 30, 220);
-
-void write_png(const fs::path& path, QSize size, QRgb colour)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    ASSERT_TRUE(image.save(QString::fromStdString(path.string()), "PNG"));
-}
 
 // The smallest rectangle holding every pixel of the colour.
 QRect bounds_of(const QImage& image, QRgb colour)
@@ -69,8 +63,8 @@ protected:
     {
         for (const char* name : {"Orvel 1", "Orvel 2", "Orvel 3", "Extras"})
             fs::create_directory(base_ / name);
-        write_png(base_ / "Orvel 1" / "1-1.png", {300, 200}, kRed);
-        write_png(base_ / "Orvel 1" / "1-3.png", {200, 300}, kBlue);
+        write_png(base_ / "Orvel 1" / "1-1.png", {300, 200}, QColor(kRed));
+        write_png(base_ / "Orvel 1" / "1-3.png", {200, 300}, QColor(kBlue));
     }
 
     // The window's picture once drawing has had time to settle.
