@@ -52,8 +52,14 @@ void ComicViewerApp::_render_current_page()
     const ResolvedPage page = resolve_page(folder_path, *current_folder, pages[std::size_t(page_index)]);
     const bool left_shown = has_text(page.left_text);
     const bool right_shown = has_text(page.right_text);
-    left_shown ? _show_left_text(*page.left_text) : _hide_left_text();
-    right_shown ? _show_right_text(*page.right_text) : _hide_right_text();
+    if (left_shown)
+        _show_left_text(*page.left_text);
+    else
+        _hide_left_text();
+    if (right_shown)
+        _show_right_text(*page.right_text);
+    else
+        _hide_right_text();
 
     const QSize box = image_box(area, left_shown, right_shown);
     start_page_drawing(canvas, box);
