@@ -1,5 +1,7 @@
 #pragma once
 
+#include "viewer/image_pattern.h"
+
 #include <QString>
 
 #include <filesystem>

@@ -1,0 +1,44 @@
+#include "viewer/episode_scan.h"
+
+#include "app/constants.h"
+#include "viewer/companion_text.h"
+#include "viewer/decimal_text.h"
+#include "viewer/name_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string TXT = ".txt";
+
+ResolvedPage resolve_extras_entry(const fs::path& folder_path, const std::string& entry)
+{
+    ResolvedPage page;
+    page.left_text = load_text_file(folder_path, entry + TXT);
+    if (const std::string image = entry + ".png"; is_regular_file_in(folder_path, image))
+        page.image_name = image;
+    return page;
+}
+
+ResolvedPage resolve_numbered_entry(const fs::path& folder_path, const std::string& entry)
+{
+    ResolvedPage page;
+    page.image_name = entry;
+    if (const std::optional<SpreadNumbers> numbers = IMAGE_PATTERN.match(entry)) {
+        const std::string prefix = numbers->chapter + '-';
+        page.left_text = load_text_file(folder_path, prefix + numbers->page + TXT);
+        page.right_text = load_text_file(folder_path, prefix + decimal_successor(numbers->page) + TXT);
+    } else {
+        page.left_text = load_text_file(folder_path, base_name(entry) + TXT);
+    }
+    return page;
+}
+
+}  // namespace
+
+ResolvedPage resolve_page(const fs::path& folder_path, const QString& episode, const std::string& page_entry)
+{
+    if (episode == QLatin1String(EXTRAS_FOLDER.data(), static_cast<qsizetype>(EXTRAS_FOLDER.size())))
+        return resolve_extras_entry(folder_path, page_entry);
+    return resolve_numbered_entry(folder_path, page_entry);
+}
