@@ -11,10 +11,8 @@ namespace {
 constexpr double MAX_STAGE_FACTOR = 256.0;
 
 // Beyond about 4.6, vips 8.14's integer kernels no longer sum to one and a white page turns grey
-// by a level or two; floats stay exact, at about twice the cost. Giant pictures take the integer
-// kernel all the same: as floats their streamed buffers would approach a gigabyte.
+// by a level or two; floats stay exact, at about twice the cost.
 constexpr double MAX_INTEGER_FACTOR = 4.0;
-constexpr double MIN_GIANT_PIXELS = 64e6;
 
 VImage reduce_to(const VImage& picture, QSize target)
 {
@@ -47,7 +45,7 @@ VImage lanczos_shrink(const VImage& picture, QSize target)
     const double factor = std::max(double(picture.width()) / target.width(), double(picture.height()) / target.height());
     // Signed or float samples keep the kernel's negative lobes between the two passes; 8-bit ones
     // would clip them there and brighten every dark line drawn on a light ground.
-    const bool integer = factor <= MAX_INTEGER_FACTOR || double(picture.width()) * picture.height() >= MIN_GIANT_PIXELS;
+    const bool integer = factor <= MAX_INTEGER_FACTOR;
     VImage staged = picture.cast(integer ? VIPS_FORMAT_SHORT : VIPS_FORMAT_FLOAT);
     for (;;) {
         const QSize stage(stage_side(staged.width(), target.width()), stage_side(staged.height(), target.height()));
