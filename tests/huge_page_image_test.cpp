@@ -35,7 +35,7 @@ VImage huge_spread(int width, int height)
 }  // namespace
 
 // Its own binary, so that the peak memory measured is this case's alone.
-TEST(HugePageImage, IsShownShrunkWithPeakMemoryWellUnderAGigabyte)
+TEST(HugePageImage, IsShownShrunkWithPeakMemoryUnderAGigabyte)
 {
     const TempDir dir;
     save_png(huge_spread(20000, 14000), dir / "huge.png", VImage::option()->set("compression", 1));
