@@ -98,6 +98,24 @@ TEST(PageImage, ShownSizeFitsTheBoxAndNeverEnlarges)
     }
 }
 
+TEST(PageImage, FlatPicturesStayFlatAtEveryFactor)
+{
+    const struct {
+        QSize picture, box;
+    } cases[] = {
+        {{40, 4}, {20, 20}}, {{70, 4}, {20, 20}}, {{100, 4}, {20, 20}}, {{300, 6}, {20, 20}}, {{20000, 3}, {50, 50}},
+    };
+    const TempDir dir;
+    for (const auto& c : cases)
+        for (const Rgba& colour : {Rgba{255, 255, 255, 255}, Rgba{200, 10, 90, 255}, Rgba{255, 255, 255, 128}}) {
+            save_png(rgba_picture(c.picture.width(), c.picture.height(), [&](int, int) { return colour; }), dir / "p.png");
+            const QImage shown = load_pixels(dir / "p.png", c.box);
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    ASSERT_EQ(displayed(shown, x, y), premultiplied(colour)) << c.picture.width() << " at " << x << "," << y;
+        }
+}
+
 struct LanczosCase {
     const char* name;
     PixelPattern pattern;
@@ -140,6 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Shrinks, LanczosPixels,
                          testing::Values(LanczosCase{"transparent_by_3", patterned, {37, 29}, {12, 12}},
                                          LanczosCase{"transparent_by_1_6", patterned, {37, 29}, {23, 23}},
                                          LanczosCase{"transparent_by_7", patterned, {61, 43}, {9, 9}},
+                                         LanczosCase{"transparent_by_11", patterned, {100, 70}, {9, 9}},
                                          LanczosCase{"opaque_by_3", opaque_patterned, {37, 29}, {12, 12}},
                                          LanczosCase{"opaque_by_1_6", opaque_patterned, {37, 29}, {23, 23}}),
                          [](const auto& info) { return std::string(info.param.name); });

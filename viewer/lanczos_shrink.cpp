@@ -10,10 +10,21 @@ namespace {
 // vips refuses kernels over 2000 taps, which Lanczos-3 reaches at a factor of about 333.
 constexpr double MAX_STAGE_FACTOR = 256.0;
 
+// Beyond about 4.6, vips 8.14's integer kernels no longer sum to one and a white page turns grey
+// by a level or two; floats stay exact, at about twice the cost.
+constexpr double MAX_INTEGER_FACTOR = 4.0;
+
 VImage reduce_to(const VImage& picture, QSize target)
 {
-    return picture.reduce(double(picture.width()) / target.width(), double(picture.height()) / target.height(),
-                          VImage::option()->set("kernel", VIPS_KERNEL_LANCZOS3)->set("gap", 0.0));
+    const auto lanczos3 = [] { return VImage::option()->set("kernel", VIPS_KERNEL_LANCZOS3)->set("gap", 0.0); };
+    // Across first: every later step then works on a picture already as narrow as the result,
+    // which keeps a streamed giant's buffers small.
+    VImage out = picture;
+    if (out.width() != target.width())
+        out = out.reduceh(double(out.width()) / target.width(), lanczos3());
+    if (out.height() != target.height())
+        out = out.reducev(double(out.height()) / target.height(), lanczos3());
+    return out;
 }
 
 // A side part of the way to `target`, so that neither stage exceeds the largest factor.
@@ -31,13 +42,17 @@ VImage lanczos_shrink(const VImage& picture, QSize target)
 {
     if (picture.width() == target.width() && picture.height() == target.height())
         return picture;
-    // Signed samples keep the kernel's negative lobes between the vertical and the horizontal pass;
-    // 8-bit ones would clip them there and brighten every dark line drawn on a light ground.
-    VImage staged = picture.cast(VIPS_FORMAT_SHORT);
+    const double factor = std::max(double(picture.width()) / target.width(), double(picture.height()) / target.height());
+    // Signed or float samples keep the kernel's negative lobes between the two passes; 8-bit ones
+    // would clip them there and brighten every dark line drawn on a light ground.
+    const bool integer = factor <= MAX_INTEGER_FACTOR;
+    VImage staged = picture.cast(integer ? VIPS_FORMAT_SHORT : VIPS_FORMAT_FLOAT);
     for (;;) {
         const QSize stage(stage_side(staged.width(), target.width()), stage_side(staged.height(), target.height()));
-        if (stage == QSize(staged.width(), staged.height()))
-            return reduce_to(staged, target).cast(VIPS_FORMAT_UCHAR);
+        if (stage == QSize(staged.width(), staged.height())) {
+            const VImage shrunk = reduce_to(staged, target);
+            return (integer ? shrunk : shrunk.rint()).cast(VIPS_FORMAT_UCHAR);
+        }
         staged = reduce_to(staged, stage);
     }
 }
