@@ -1,5 +1,6 @@
 #include "tools/comic_spreads.h"
 
+#include "tools/demo_style.h"
 #include "tools/orvel_drawing.h"
 #include "tools/panel_backdrops.h"
 #include "tools/panel_scenes.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-const QColor INK(0x1d, 0x1a, 0x2f);
 constexpr double MARGIN = 70;
 constexpr double GUTTER = 26;
 constexpr double PANELS_TOP = 190;
@@ -37,22 +37,14 @@ QRectF panel_rect(const QRectF& page, const QRectF& fraction)
     return r.adjusted(GUTTER / 2, GUTTER / 2, -GUTTER / 2, -GUTTER / 2);
 }
 
-QFont heading_font(int pixels, QFont::Weight weight)
-{
-    QFont font("Open Sans");
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
-
 void draw_page_frame(QPainter& p, const QRectF& page, const DemoEpisode& episode, const QString& heading, int page_number)
 {
     p.fillRect(page, episode.look.paper);
     p.setPen(INK);
-    p.setFont(heading_font(58, QFont::Bold));
+    p.setFont(demo_font(58, QFont::Bold));
     p.drawText(QRectF(page.left() + MARGIN, page.top() + 60, page.width() - 2 * MARGIN, 90),
                Qt::AlignLeft | Qt::AlignVCenter, heading);
-    p.setFont(heading_font(32, QFont::Normal));
+    p.setFont(demo_font(32, QFont::Normal));
     p.drawText(QRectF(page.left() + MARGIN, page.top() + 60, page.width() - 2 * MARGIN, 90),
                Qt::AlignRight | Qt::AlignVCenter, episode.title);
     p.setPen(QPen(episode.look.accent.darker(130), 6));
@@ -62,7 +54,7 @@ void draw_page_frame(QPainter& p, const QRectF& page, const DemoEpisode& episode
     p.setPen(QPen(INK, 4));
     p.setBrush(episode.look.accent);
     p.drawEllipse(badge, 34, 34);
-    p.setFont(heading_font(34, QFont::Bold));
+    p.setFont(demo_font(34, QFont::Bold));
     p.drawText(QRectF(badge.x() - 40, badge.y() - 40, 80, 80), Qt::AlignCenter, QString::number(page_number));
 }
 
@@ -129,11 +121,11 @@ QImage draw_cover(const DemoEpisode& episode)
     draw_frog(p, QPointF(art.right() - 170, art.bottom() - 60), 200, -1);
     p.restore();
     draw_panel_border(p, art);
-    QFont title = heading_font(118, QFont::ExtraBold);
+    QFont title = demo_font(118, QFont::ExtraBold);
     draw_outlined_text(p, QPointF(MARGIN, 170), "Tarnwhistle", title, episode.look.accent, 9);
     draw_outlined_text(p, QPointF(MARGIN + 420, 290), "Orvel", title, episode.look.accent, 9);
     p.setPen(INK);
-    p.setFont(heading_font(48, QFont::Bold));
+    p.setFont(demo_font(48, QFont::Bold));
     p.drawText(QRectF(MARGIN, 1550, COMIC_PAGE_W - 2 * MARGIN, 100), Qt::AlignCenter,
                QStringLiteral("Episode %1: %2").arg(episode.chapter).arg(episode.title));
     return image;
@@ -145,7 +137,7 @@ QImage draw_stray_page(const DemoEpisode& episode, int page)
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     draw_page_frame(p, image.rect(), episode, page_heading(episode, page), page);
-    p.setFont(heading_font(44, QFont::Normal));
+    p.setFont(demo_font(44, QFont::Normal));
     p.drawText(QRectF(MARGIN, 300, COMIC_PAGE_W - 2 * MARGIN, 300), Qt::AlignCenter | Qt::TextWordWrap,
                "A stray sketch, filed under an even page number.\nThe viewer leaves it out and says so.");
     draw_orvel(p, QPointF(COMIC_PAGE_W / 2.0, 1480), 620, {-1, 0, Mood::sleepy, Arms::down});

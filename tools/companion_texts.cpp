@@ -1,15 +1,10 @@
 #include "tools/companion_texts.h"
 
-#include "app/constants.h"
+#include "tools/demo_episodes.h"
 
 #include <array>
 
 namespace {
-
-QString folder(std::size_t i)
-{
-    return QString::fromUtf8(FOLDERS[i].data(), static_cast<qsizetype>(FOLDERS[i].size()));
-}
 
 // Long enough that the text panel has to scroll.
 QString whistling_things()
@@ -34,7 +29,7 @@ QString whistling_things()
 
 std::vector<CompanionText> first_episode()
 {
-    const QString f = folder(0);
+    const QString f = episode_folder(0);
     return {
         {f, "1-1.txt", "Page 1 — “Good morning, tarn!”\n\nOrvel wakes before the sun, as he always does. "
                        "The tarn lies flat and silver, and somewhere beneath it a note is humming.\n",
@@ -55,7 +50,7 @@ std::vector<CompanionText> first_episode()
 
 std::vector<CompanionText> second_episode()
 {
-    const QString f = folder(1);
+    const QString f = episode_folder(1);
     return {
         {f, "2-1.txt", "Page 1 — The dusk wind\n\nIn the evening the wind comes down from the hills, "
                        "and tonight it is singing Orvel’s tune.\n",
@@ -74,7 +69,7 @@ std::vector<CompanionText> second_episode()
 
 std::vector<CompanionText> third_episode()
 {
-    const QString f = folder(2);
+    const QString f = episode_folder(2);
     return {
         {f, "3-1.txt", "Page 1 — Snow\n\n❄ The first snow of the year, on the first night of the hunt.\n",
          TextEncoding::utf8},
@@ -93,7 +88,7 @@ std::vector<CompanionText> third_episode()
 
 std::vector<CompanionText> extras()
 {
-    const QString f = folder(3);
+    const QString f = episode_folder(3);
     return {
         {f, "character-sheet.txt", "Model sheet\n\nOrvel: a round teal fellow, a tall red-and-cream hat with a "
                                    "yellow pompom, orange feet, a tin whistle.\nQuill: a round green frog who "

@@ -2,16 +2,16 @@
 
 #include "app/constants.h"
 
-namespace {
-
-QString folder_name(std::size_t i)
+QString episode_folder(std::size_t index)
 {
-    return QString::fromUtf8(FOLDERS[i].data(), static_cast<qsizetype>(FOLDERS[i].size()));
+    return QString::fromUtf8(FOLDERS[index].data(), static_cast<qsizetype>(FOLDERS[index].size()));
 }
+
+namespace {
 
 DemoEpisode dawn()
 {
-    return {1, folder_name(0), "The Tarn at Dawn",
+    return {1, episode_folder(0), "The Tarn at Dawn",
         {QColor(0x8e, 0xc9, 0xe8), QColor(0xfd, 0xf0, 0xc4), QColor(0x7a, 0x9c, 0xb8), QColor(0x6d, 0xb0, 0x5e),
          QColor(0x4f, 0x9f, 0xc0), QColor(0xfb, 0xf6, 0xea), QColor(0xf7, 0xc9, 0x48), Weather::clear},
         {1, 3, 5, 7, 9},
@@ -25,7 +25,7 @@ DemoEpisode dawn()
 
 DemoEpisode dusk()
 {
-    return {2, folder_name(1), "The Dusk Wind",
+    return {2, episode_folder(1), "The Dusk Wind",
         {QColor(0x5b, 0x3a, 0x7a), QColor(0xf7, 0x9d, 0x5c), QColor(0x6e, 0x4a, 0x7e), QColor(0x8a, 0x55, 0x3c),
          QColor(0x9c, 0x6b, 0xa8), QColor(0xfd, 0xf1, 0xe4), QColor(0xf0, 0x8a, 0x3c), Weather::dusk},
         {1, 3, 5, 7},
@@ -37,7 +37,7 @@ DemoEpisode dusk()
 
 DemoEpisode snow()
 {
-    return {3, folder_name(2), "Snow and Stars",
+    return {3, episode_folder(2), "Snow and Stars",
         {QColor(0x14, 0x1f, 0x4a), QColor(0x3e, 0x5c, 0x9a), QColor(0x2b, 0x3d, 0x6b), QColor(0xe8, 0xee, 0xf8),
          QColor(0x2f, 0x6f, 0x9f), QColor(0xf2, 0xf4, 0xfa), QColor(0x9f, 0xd8, 0xf0), Weather::snow},
         {1, 3, 5, 7, 9, 11},

@@ -23,3 +23,6 @@ struct DemoEpisode {
 };
 
 const std::vector<DemoEpisode>& demo_episodes();
+
+// The name of the episode folder at `index` of the program's folder list.
+QString episode_folder(std::size_t index);

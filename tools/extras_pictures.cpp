@@ -2,6 +2,7 @@
 
 #include "tools/demo_episodes.h"
 #include "tools/demo_random.h"
+#include "tools/demo_style.h"
 #include "tools/orvel_drawing.h"
 #include "tools/panel_scenes.h"
 
@@ -13,21 +14,10 @@
 
 namespace {
 
-const QColor INK(0x1d, 0x1a, 0x2f);
-const QColor CREAM(0xf4, 0xe6, 0xc4);
-
-QFont sheet_font(int pixels, QFont::Weight weight = QFont::Bold)
-{
-    QFont font("Open Sans");
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
-
 // Cream letters with a dark outline read well on light and dark backgrounds alike.
 void label(QPainter& p, QPointF centre_baseline, const QString& text, int pixels)
 {
-    const QFont font = sheet_font(pixels);
+    const QFont font = demo_font(pixels, QFont::Bold);
     const double width = QFontMetricsF(font).horizontalAdvance(text);
     draw_outlined_text(p, centre_baseline - QPointF(width / 2, 0), text, font, CREAM, pixels * 0.08);
 }
@@ -87,7 +77,7 @@ void draw_compass(QPainter& p, QPointF c, double r)
         p.setBrush(i == 0 ? QColor(0xd9, 0x46, 0x3b) : CREAM);
         p.drawPolygon(QPolygonF({c, side, tip}));
     }
-    p.setFont(sheet_font(36));
+    p.setFont(demo_font(36, QFont::Bold));
     p.drawText(QRectF(c.x() - 30, c.y() - r - 56, 60, 50), Qt::AlignCenter, "N");
 }
 
@@ -123,10 +113,10 @@ QImage map_picture()
         p.drawLine(QPointF(x, 600), QPointF(x + random.uniform(-8, 8), 600 - random.uniform(30, 60)));
     }
     p.setPen(INK);
-    p.setFont(sheet_font(44));
+    p.setFont(demo_font(44, QFont::Bold));
     p.drawText(QRectF(560, 470, 380, 80), Qt::AlignCenter, "The Tarn");
-    p.setFont(sheet_font(30, QFont::DemiBold));
-    p.drawText(QRectF(560, 268, 400, 50), Qt::AlignCenter, "Whistle Hill");
+    p.setFont(demo_font(30, QFont::DemiBold));
+    p.drawText(QRectF(480, 268, 400, 50), Qt::AlignCenter, "Whistle Hill");
     p.drawText(QRectF(200, 620, 300, 50), Qt::AlignCenter, "Quill's Reeds");
     p.drawText(QRectF(1060, 870, 280, 50), Qt::AlignCenter, "Orvel's House");
     draw_compass(p, {210, 230}, 90);

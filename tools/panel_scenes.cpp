@@ -1,5 +1,6 @@
 #include "tools/panel_scenes.h"
 
+#include "tools/demo_style.h"
 #include "tools/orvel_drawing.h"
 #include "tools/panel_backdrops.h"
 
@@ -10,8 +11,6 @@
 #include <cmath>
 
 namespace {
-
-const QColor INK(0x1d, 0x1a, 0x2f);
 
 struct Cast {
     QPointF orvel_feet;
@@ -101,10 +100,7 @@ void draw_cast(QPainter& p, const Cast& cast)
 
 QFont balloon_font(double panel_height)
 {
-    QFont font("Open Sans");
-    font.setWeight(QFont::DemiBold);
-    font.setPixelSize(std::clamp(static_cast<int>(panel_height * 0.055), 26, 40));
-    return font;
+    return demo_font(std::clamp(static_cast<int>(panel_height * 0.055), 26, 40), QFont::DemiBold);
 }
 
 void draw_balloon(QPainter& p, const QRectF& panel, const QString& text, QPointF speaker)
@@ -143,9 +139,8 @@ void draw_balloon(QPainter& p, const QRectF& panel, const QString& text, QPointF
 
 void draw_sound_effect(QPainter& p, const QRectF& panel, const QString& text, const EpisodeLook& look, bool left)
 {
-    QFont font("Open Sans");
-    font.setWeight(QFont::ExtraBold);
-    font.setPixelSize(static_cast<int>(std::min(panel.height() * 0.16, panel.width() * 0.12)));
+    const QFont font = demo_font(static_cast<int>(std::min(panel.height() * 0.16, panel.width() * 0.12)),
+                                 QFont::ExtraBold);
     const double width = QFontMetricsF(font).horizontalAdvance(text);
     const double x = left ? panel.left() + panel.width() * 0.06 : panel.right() - panel.width() * 0.06 - width;
     p.save();
