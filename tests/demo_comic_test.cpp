@@ -191,13 +191,28 @@ TEST_F(DemoComicTest, SecondRunRestoresItsOwnFilesAndKeepsForeignOnes)
     EXPECT_TRUE(after == before);
 }
 
-TEST(DemoComicFailure, ReportsAnOutputDirThatCannotBeMade)
+TEST(DemoComicFailure, ReportsWhatCouldNotBeWritten)
 {
-    TempDir dir;
-    write_file(dir / "file", "x");
-    const auto failure = write_demo_base(dir / "file" / "demo");
-    ASSERT_TRUE(failure);
-    EXPECT_NE(failure->find("cannot create directory"), std::string::npos) << *failure;
+    struct Case {
+        const char* blocker;  // a regular file, or a folder when it ends in '/'
+        const char* out_dir;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"file", "file/demo", "cannot create directory"},
+        {"demo/Orvel 1/1-1.png/", "demo", "cannot write file"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string blocker = c.blocker;
+        if (blocker.ends_with('/'))
+            fs::create_directories(dir / blocker);
+        else
+            write_file(dir / blocker, "x");
+        const auto failure = write_demo_base(dir / c.out_dir);
+        ASSERT_TRUE(failure) << c.blocker;
+        EXPECT_NE(failure->find(c.message), std::string::npos) << *failure;
+    }
 }
 
 TEST(DemoViewerLink, ReplacesOnlyAnEarlierLink)
