@@ -19,15 +19,6 @@ struct Spread {
     SpreadNumbers numbers;
 };
 
-// Entries of every kind, hidden ones included, in the order the file system gives them.
-std::vector<std::string> list_entry_names(const fs::path& folder_path)
-{
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder_path))
-        names.push_back(entry.path().filename().native());
-    return names;
-}
-
 // Stable sort of the names by the given key of each name, each key computed once.
 template <typename KeyOf>
 std::vector<std::string> sorted_by(std::vector<std::string> names, KeyOf key_of)
@@ -60,8 +51,17 @@ bool spread_less(const Spread& a, const Spread& b)
 
 }  // namespace
 
+std::vector<std::string> list_entry_names(const fs::path& folder_path)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder_path))
+        names.push_back(entry.path().filename().native());
+    return names;
+}
+
 EpisodeListing find_images_in_folder(const fs::path& folder_path)
 {
+    // Dropping the other names before the stable sort leaves the order among the rest unchanged.
     std::vector<std::string> png_names = list_entry_names(folder_path);
     std::erase_if(png_names, [](const std::string& name) { return !has_extension(name, PNG); });
 

@@ -15,7 +15,7 @@ ResolvedPage resolve_extras_entry(const fs::path& folder_path, const std::string
 {
     ResolvedPage page;
     page.left_text = load_text_file(folder_path, entry + TXT);
-    if (const std::string image = entry + ".png"; is_regular_file_in(folder_path, image))
+    if (const std::string image = entry + ".png"; is_regular_file_at(folder_path / image))
         page.image_name = image;
     return page;
 }
@@ -34,11 +34,17 @@ ResolvedPage resolve_numbered_entry(const fs::path& folder_path, const std::stri
     return page;
 }
 
+// Exactly "Extras": any other spelling is a numbered episode.
+bool is_extras_episode(const QString& episode)
+{
+    return episode == QLatin1String(EXTRAS_FOLDER.data(), static_cast<qsizetype>(EXTRAS_FOLDER.size()));
+}
+
 }  // namespace
 
 ResolvedPage resolve_page(const fs::path& folder_path, const QString& episode, const std::string& page_entry)
 {
-    if (episode == QLatin1String(EXTRAS_FOLDER.data(), static_cast<qsizetype>(EXTRAS_FOLDER.size())))
+    if (is_extras_episode(episode))
         return resolve_extras_entry(folder_path, page_entry);
     return resolve_numbered_entry(folder_path, page_entry);
 }
