@@ -70,9 +70,11 @@ TEST(LoadTextFile, GivesNoneForWhatIsNotAReadableRegularFile)
     fs::create_symlink("nowhere.txt", dir / "broken.txt");
     fs::create_directory_symlink("folder.txt", dir / "to-folder.txt");
     ASSERT_EQ(mkfifo((dir / "fifo.txt").c_str(), 0600), 0);  // opening it would block
+    write_file(dir / "plain", "x");
     const std::pair<fs::path, std::string> cases[] = {
         {dir.path(), "missing.txt"}, {dir.path(), "folder.txt"},   {dir.path(), "broken.txt"},
         {dir.path(), "to-folder.txt"}, {dir.path(), "fifo.txt"},   {dir / "missing", "a.txt"},
+        {dir / "plain", "a.txt"},  {dir.path(), std::string(300, 'x') + ".txt"},  // stat fails
         {"/proc/self", "mem"},  // a regular file whose reading fails
     };
     for (const auto& [folder, name] : cases) {

@@ -103,6 +103,12 @@ TEST(ListExtrasPages, KeepsBaseNamesThatDifferOnlyInCase)
     EXPECT_THAT(Names(pages.begin() + 2, pages.end()), testing::UnorderedElementsAre("Cover", "cover"));
 }
 
+TEST(DisplayName, ShowsUndecodableBytesAsReplacementCharacters)
+{
+    EXPECT_EQ(display_name("caf\xc3\xa9 1-1.png"), QString::fromUtf16(u"café 1-1.png"));
+    EXPECT_EQ(display_name("caf\xe9.png"), QString::fromUtf16(u"caf\ufffd.png"));
+}
+
 TEST(EpisodeListing, FolderThatCannotBeListedThrows)
 {
     TempDir dir;

@@ -48,17 +48,18 @@ QString with_lf_line_ends(QString text)
 
 }  // namespace
 
-bool is_regular_file_in(const fs::path& folder_path, const std::string& name)
+bool is_regular_file_at(const fs::path& path)
 {
     std::error_code error;
-    return fs::is_regular_file(folder_path / name, error);
+    return fs::is_regular_file(path, error);
 }
 
 std::optional<QString> load_text_file(const fs::path& folder_path, const std::string& txtname)
 {
-    if (!is_regular_file_in(folder_path, txtname))
+    const fs::path path = folder_path / txtname;
+    if (!is_regular_file_at(path))
         return std::nullopt;
-    const std::optional<QByteArray> bytes = read_whole_file(folder_path / txtname);
+    const std::optional<QByteArray> bytes = read_whole_file(path);
     if (!bytes)
         return std::nullopt;
     return with_lf_line_ends(decode_text(*bytes));

@@ -11,22 +11,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view PNG = ".png";
-constexpr std::string_view TXT = ".txt";
-
 struct Spread {
     std::string name;
     SpreadNumbers numbers;
 };
-
-// Entries of every kind, hidden ones included, in the order the file system gives them.
-std::vector<std::string> list_entry_names(const fs::path& folder_path)
-{
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder_path))
-        names.push_back(entry.path().filename().native());
-    return names;
-}
 
 // Stable sort of the names by the given key of each name, each key computed once.
 template <typename KeyOf>
@@ -48,7 +36,7 @@ std::vector<std::string> sorted_by(std::vector<std::string> names, KeyOf key_of)
 
 std::vector<std::string> sorted_by_lower_name(std::vector<std::string> names)
 {
-    return sorted_by(std::move(names), [](const std::string& name) { return lower_name(name); });
+    return sorted_by(std::move(names), lower_name);
 }
 
 bool spread_less(const Spread& a, const Spread& b)
@@ -60,10 +48,19 @@ bool spread_less(const Spread& a, const Spread& b)
 
 }  // namespace
 
+std::vector<std::string> list_entry_names(const fs::path& folder_path)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder_path))
+        names.push_back(entry.path().filename().native());
+    return names;
+}
+
 EpisodeListing find_images_in_folder(const fs::path& folder_path)
 {
+    // Dropping the other names before the stable sort leaves the order among the rest unchanged.
     std::vector<std::string> png_names = list_entry_names(folder_path);
-    std::erase_if(png_names, [](const std::string& name) { return !has_extension(name, PNG); });
+    std::erase_if(png_names, [](const std::string& name) { return !has_extension(name, PNG_EXTENSION); });
 
     EpisodeListing listing;
     std::vector<Spread> spreads;
@@ -90,7 +87,7 @@ std::vector<std::string> list_extras_pages(const fs::path& folder_path)
 {
     std::set<std::string> base_names;
     for (const std::string& name : list_entry_names(folder_path)) {
-        if (has_extension(name, PNG) || has_extension(name, TXT))
+        if (has_extension(name, PNG_EXTENSION) || has_extension(name, TXT_EXTENSION))
             base_names.insert(base_name(name));
     }
     return sorted_by_lower_name({base_names.begin(), base_names.end()});

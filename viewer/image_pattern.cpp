@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr std::string_view PNG = ".png";
-
 // Reads the run of decimal digits at `pos` as a number without leading zeros; empty when none.
 std::string read_number(std::u32string_view name, std::size_t& pos)
 {
@@ -32,7 +30,7 @@ std::optional<SpreadNumbers> ImagePattern::match(std::string_view native_name) c
         return std::nullopt;
     numbers.page = read_number(name, ++pos);
     // The ASCII suffix is one code point per byte, so it is exactly what follows the page number.
-    if (numbers.page.empty() || name.size() - pos != PNG.size() || !has_extension(native_name, PNG))
+    if (numbers.page.empty() || name.size() - pos != PNG_EXTENSION.size() || !has_extension(native_name, PNG_EXTENSION))
         return std::nullopt;
     return numbers;
 }

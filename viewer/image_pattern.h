@@ -13,7 +13,6 @@ struct SpreadNumbers {
 // The whole name is "^(\d+)-(\d+)\.png$" without regard to letter case, where \d is any
 // character of Unicode category Nd, in any plane, taken at its digit value.
 struct ImagePattern {
-    static constexpr std::string_view source = R"(^(\d+)-(\d+)\.png$)";
     std::optional<SpreadNumbers> match(std::string_view native_name) const;
 };
 

@@ -7,6 +7,9 @@
 // decoded as UTF-8, each undecodable byte becoming the lone surrogate U+DC80 + byte: the
 // decoding never fails, never merges two names, and the original bytes stay the entry.
 
+inline constexpr std::string_view PNG_EXTENSION = ".png";
+inline constexpr std::string_view TXT_EXTENSION = ".txt";
+
 std::u32string decode_name(std::string_view native_name);
 
 // The Unicode default full lower-case form of the decoded name (one character may become two,
