@@ -198,7 +198,10 @@ TEST_F(OpenFolder, AFolderThatCannotBeListedOpensNothingAndTheProgramGoesOn)
     if (!ec)
         GTEST_SKIP() << "no unlistable folder can be made here";
     set_earlier_episode();
-    const std::vector<SeenMessageBox> boxes = open("Orvel 2");
+    // Through the menu button, so that the failure travels the event loop as it does for a reader.
+    auto* button = app().findChild<QPushButton*>(QStringLiteral("episode_button_Orvel 2"));
+    const std::vector<SeenMessageBox> boxes =
+        run_closing_message_boxes(app(), [&] { QTest::mouseClick(button, Qt::LeftButton); });
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(new_log_lines().isEmpty());
     expect_earlier_episode_kept();

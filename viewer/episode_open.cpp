@@ -6,8 +6,6 @@
 
 #include <QMessageBox>
 
-#include <exception>
-#include <iostream>
 
 namespace fs = std::filesystem;
 
@@ -50,15 +48,8 @@ void ComicViewerApp::open_folder(const QString& folder_name)
         return;
     }
 
-    EpisodeListing listing;
-    try {
-        listing = list_episode(folder_path, folder_name);
-    } catch (const std::exception& e) {
-        // A folder that vanished or cannot be read after the test above: nothing opens and
-        // nothing is shown, but the failure must not take the program down with it.
-        std::cerr << e.what() << '\n';
-        return;
-    }
+    // A folder that cannot be listed throws: nothing opens, and the application object reports it.
+    EpisodeListing listing = list_episode(folder_path, folder_name);
 
     if (!listing.ignored.empty()) {
         const QStringList ignored = display_names(listing.ignored);
