@@ -244,3 +244,28 @@ TEST(Fonts, MissingWindowsFamiliesResolveToTheChosenStandIns)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KeyBindings, ActWindowWideButNotFromTheLogWindow)
+{
+    TempDir base;
+    ComicViewerApp app(base.path());
+    app.show();
+    app.current_folder = QStringLiteral("Orvel 1");
+    app.pages = {"1-1.png", "1-3.png", "1-5.png"};
+    app.show_log_window();
+    QWidget* log_window = app.log_window;
+    // The offscreen platform does not move activation by itself.
+    QApplication::setActiveWindow(log_window);
+    QTest::keyClick(log_window->focusWidget() ? log_window->focusWidget() : log_window, Qt::Key_Right);
+    EXPECT_EQ(app.page_index, 0);
+
+    QApplication::setActiveWindow(&app);
+    QTest::keyClick(app.findChild<QPushButton*>(QStringLiteral("show_log_btn")), Qt::Key_Right);
+    EXPECT_EQ(app.page_index, 1);
+    QTest::keyClick(&app, Qt::Key_Left);
+    EXPECT_EQ(app.page_index, 0);
+}
+
+}  // namespace
