@@ -6,6 +6,9 @@
 
 #include <QMessageBox>
 
+#include <exception>
+#include <iostream>
+
 
 namespace fs = std::filesystem;
 
@@ -48,8 +51,16 @@ void ComicViewerApp::open_folder(const QString& folder_name)
         return;
     }
 
-    // A folder that cannot be listed throws: nothing opens, and the application object reports it.
-    EpisodeListing listing = list_episode(folder_path, folder_name);
+    EpisodeListing listing;
+    try {
+        listing = list_episode(folder_path, folder_name);
+    } catch (const std::exception& e) {
+        // A folder that cannot be listed opens nothing and shows nothing; the failure is reported
+        // on standard error. Caught here rather than left to the application object, because a
+        // failure unwinding through the toolkit's own frames leaves some of its event state behind.
+        std::cerr << e.what() << std::endl;
+        return;
+    }
 
     if (!listing.ignored.empty()) {
         const QStringList ignored = display_names(listing.ignored);
