@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing the viewer need.
+# Only what is missing is installed, so a second run costs a second.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake ninja-build g++ pkg-config qt6-base-dev libvips-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
+  # run: the xcb platform plugin and the chosen stand-ins for "Segoe UI" and "Consolas"
+  qt6-qpa-plugins fonts-open-sans fonts-inconsolata
+  # end-to-end tests and screenshots
+  xvfb xauth xdotool x11-utils imagemagick
+  # compile check of the Windows sound layer
+  g++-mingw-w64-x86-64
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "Missing packages need root: run this script as root (or with sudo)." >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update
+  apt-get install -y --no-install-recommends "${missing[@]}"
+fi

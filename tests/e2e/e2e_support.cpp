@@ -1,0 +1,207 @@
+#include "tests/e2e/e2e_support.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <stdexcept>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+std::filesystem::path viewer_executable()
+{
+    return TNWL_VIEWER_EXECUTABLE;
+}
+
+fs::path link_viewer_into(const fs::path& base_dir, const std::string& link_name)
+{
+    const fs::path link = base_dir / link_name;
+    fs::create_symlink(viewer_executable(), link);
+    return link;
+}
+
+VirtualDisplay::VirtualDisplay(QSize screen)
+{
+    // -displayfd 1: the server picks a free display and prints its number on standard output.
+    // -noreset: without it the server restarts whenever its last client leaves, refusing
+    // connections for a moment, and the next tool or program started would fail.
+    server_.start(QStringLiteral("Xvfb"),
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"), QStringLiteral("-nolisten"),
+                   QStringLiteral("tcp"),
+                   QStringLiteral("-screen"), QStringLiteral("0"),
+                   QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height())});
+    QByteArray number;
+    QElapsedTimer clock;
+    clock.start();
+    while (!number.contains('\n') && clock.elapsed() < 15000 && server_.state() != QProcess::NotRunning) {
+        server_.waitForReadyRead(200);
+        number += server_.readAllStandardOutput();
+    }
+    if (!number.contains('\n'))
+        throw std::runtime_error("Xvfb did not start");
+    name_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+}
+
+VirtualDisplay::~VirtualDisplay()
+{
+    server_.terminate();
+    if (!server_.waitForFinished(5000))
+        server_.kill();
+    server_.waitForFinished(2000);
+}
+
+QProcessEnvironment VirtualDisplay::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), name_);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return env;
+}
+
+QString VirtualDisplay::run_tool(const QString& program, const QStringList& args, int timeout_ms) const
+{
+    return QString::fromUtf8(run_tool_raw(program, args, timeout_ms)).trimmed();
+}
+
+QByteArray VirtualDisplay::run_tool_raw(const QString& program, const QStringList& args, int timeout_ms) const
+{
+    QProcess tool;
+    tool.setProcessEnvironment(environment());
+    tool.start(program, args);
+    if (!tool.waitForFinished(timeout_ms)) {
+        tool.kill();
+        tool.waitForFinished(1000);
+    }
+    return tool.readAllStandardOutput();
+}
+
+QImage VirtualDisplay::screenshot() const
+{
+    const QByteArray png = run_tool_raw(QStringLiteral("import"),
+                                        {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
+    return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
+std::optional<QString> VirtualDisplay::wait_for_window(const QString& title, int timeout_ms) const
+{
+    QElapsedTimer clock;
+    clock.start();
+    const QString pattern = QStringLiteral("^") + QRegularExpression::escape(title) + QStringLiteral("$");
+    do {
+        const QString found = run_tool(QStringLiteral("xdotool"),
+                                       {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern});
+        if (!found.isEmpty())
+            return found.split(QLatin1Char('\n')).first();
+        QThread::msleep(100);
+    } while (clock.elapsed() < timeout_ms);
+    return std::nullopt;
+}
+
+QRect VirtualDisplay::window_geometry(const QString& window) const
+{
+    const QString shell = run_tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+    QRect rect;
+    for (const QString& line : shell.split(QLatin1Char('\n'))) {
+        const QString key = line.section(QLatin1Char('='), 0, 0);
+        const int value = line.section(QLatin1Char('='), 1).toInt();
+        if (key == QLatin1String("X"))
+            rect.moveLeft(value);
+        else if (key == QLatin1String("Y"))
+            rect.moveTop(value);
+        else if (key == QLatin1String("WIDTH"))
+            rect.setWidth(value);
+        else if (key == QLatin1String("HEIGHT"))
+            rect.setHeight(value);
+    }
+    return rect;
+}
+
+void VirtualDisplay::press_keys(const QString& window, const QStringList& keys) const
+{
+    run_tool(QStringLiteral("xdotool"), QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync"), window,
+                                                    QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100")}
+                                            + keys);
+}
+
+void VirtualDisplay::click(const QString& window, QPoint at) const
+{
+    run_tool(QStringLiteral("xdotool"),
+             {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(at.x()),
+              QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+void VirtualDisplay::request_close(const QString& window) const
+{
+    run_tool(QStringLiteral(TNWL_X_CLOSE_WINDOW), {window});
+}
+
+ViewerRun::ViewerRun(const VirtualDisplay& display, const fs::path& program, const fs::path& working_dir)
+{
+    process_.setProcessEnvironment(display.environment());
+    if (!working_dir.empty())
+        process_.setWorkingDirectory(QString::fromStdString(working_dir.string()));
+    QObject::connect(&process_, &QProcess::readyReadStandardOutput, &process_, [this] { collect_output(); });
+    started_at_ms_ = QDateTime::currentMSecsSinceEpoch();
+    process_.start(QString::fromStdString(program.string()), {});
+    if (!process_.waitForStarted(10000))
+        throw std::runtime_error("the viewer did not start");
+}
+
+ViewerRun::~ViewerRun()
+{
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+void ViewerRun::collect_output()
+{
+    pending_ += process_.readAllStandardOutput();
+    qsizetype end;
+    while ((end = pending_.indexOf('\n')) >= 0) {
+        lines_ << QString::fromUtf8(pending_.left(end));
+        pending_.remove(0, end + 1);
+    }
+}
+
+bool ViewerRun::wait_for_line(const QString& line, int timeout_ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!lines_.contains(line) && clock.elapsed() < timeout_ms) {
+        process_.waitForReadyRead(50);
+        collect_output();
+    }
+    return lines_.contains(line);
+}
+
+QStringList ViewerRun::lines()
+{
+    process_.waitForReadyRead(0);
+    collect_output();
+    return lines_;
+}
+
+QString ViewerRun::standard_error()
+{
+    return QString::fromUtf8(process_.readAllStandardError());
+}
+
+std::optional<int> ViewerRun::wait_for_exit(int timeout_ms)
+{
+    if (!process_.waitForFinished(timeout_ms))
+        return std::nullopt;
+    collect_output();
+    if (process_.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return process_.exitCode();
+}
+
+qint64 ViewerRun::milliseconds_since_start() const
+{
+    return QDateTime::currentMSecsSinceEpoch() - started_at_ms_;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <filesystem>
+#include <optional>
+
+// End-to-end helpers: a private X server, the real viewer in it, and the standard X tools
+// (xdotool, ImageMagick's import) to drive it and look at it.
+
+// The built viewer executable.
+std::filesystem::path viewer_executable();
+
+// Places the viewer into a base directory as a symbolic link, as a reader would, and returns the link.
+std::filesystem::path link_viewer_into(const std::filesystem::path& base_dir,
+                                       const std::string& link_name = "tarnwhistle-orvel-viewer");
+
+// An Xvfb server on a free display; stopped when the object goes.
+class VirtualDisplay {
+public:
+    explicit VirtualDisplay(QSize screen = {1280, 800});
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    const QString& name() const { return name_; }
+    QProcessEnvironment environment() const;
+
+    // Runs an X client tool on this display and returns its standard output (trimmed).
+    QString run_tool(const QString& program, const QStringList& args, int timeout_ms = 10000) const;
+    QByteArray run_tool_raw(const QString& program, const QStringList& args, int timeout_ms = 10000) const;
+    QImage screenshot() const;
+
+    // First visible window whose title is exactly `title`, polled until the deadline.
+    std::optional<QString> wait_for_window(const QString& title, int timeout_ms) const;
+    QRect window_geometry(const QString& window) const;
+    void press_keys(const QString& window, const QStringList& keys) const;
+    void click(const QString& window, QPoint at) const;
+    // Asks the window to close the way a window manager would (WM_DELETE_WINDOW).
+    void request_close(const QString& window) const;
+
+private:
+    QProcess server_;
+    QString name_;
+};
+
+// The viewer started through a path in a virtual display, with its standard output collected.
+class ViewerRun {
+public:
+    ViewerRun(const VirtualDisplay& display, const std::filesystem::path& program,
+              const std::filesystem::path& working_dir = {});
+    ~ViewerRun();
+    ViewerRun(const ViewerRun&) = delete;
+    ViewerRun& operator=(const ViewerRun&) = delete;
+
+    // Waits until a line equal to `line` has been printed.
+    bool wait_for_line(const QString& line, int timeout_ms);
+    QStringList lines();
+    QString standard_error();
+    // The exit status once the program has ended by itself, or none at the deadline.
+    std::optional<int> wait_for_exit(int timeout_ms);
+    qint64 milliseconds_since_start() const;
+
+private:
+    void collect_output();
+
+    QProcess process_;
+    QStringList lines_;
+    QByteArray pending_;
+    qint64 started_at_ms_ = 0;
+};
