@@ -55,15 +55,17 @@ TEST(IntroEndToEnd, PlaysEnlargedOnBlackThenShowsTheMenu)
     const int scale = std::min(area.width() / 16, area.height() / 9);
     ASSERT_GE(scale, 2);
     const QRect picture(area.width() / 2 - 8 * scale, area.height() / 2 - scale * 9 / 2, 16 * scale, 9 * scale);
+    const QPoint in_left(picture.left() + scale, picture.center().y());
+    const QPoint in_right(picture.right() - scale, picture.center().y());
     // The window may be mapped a moment before its first paint.
     QImage shot;
     do {
         shot = display.screenshot().copy(area);
-    } while (shot.pixelColor(picture.center()) != kRight && run.milliseconds_since_start() < 2500);
+    } while (shot.pixelColor(in_right) != kRight && run.milliseconds_since_start() < 2500);
     ASSERT_LT(run.milliseconds_since_start(), 3000) << "the screenshot came too late to see the intro";
     const auto at = [&shot](int x, int y) { return shot.pixelColor(x, y); };
-    EXPECT_EQ(at(picture.left() + scale, picture.center().y()), kLeft);
-    EXPECT_EQ(at(picture.right() - scale, picture.center().y()), kRight);
+    EXPECT_EQ(at(in_left.x(), in_left.y()), kLeft);
+    EXPECT_EQ(at(in_right.x(), in_right.y()), kRight);
     EXPECT_EQ(at(picture.left(), picture.top()), QColor(100, 50, 25));
     EXPECT_EQ(at(picture.left() + scale - 1, picture.top() + scale - 1), QColor(100, 50, 25));
     EXPECT_EQ(at(picture.left() + scale, picture.top() + scale - 1), kLeft) << "hard pixel edges";
@@ -83,8 +85,8 @@ TEST(IntroEndToEnd, PlaysEnlargedOnBlackThenShowsTheMenu)
 
     const auto menu_shown = [&] {
         const QImage menu = display.screenshot().copy(area);
-        return menu.pixelColor(0, 0) != QColor(Qt::black) && menu.pixelColor(picture.center()) != kLeft &&
-               menu.pixelColor(picture.center()) != kRight;
+        return menu.pixelColor(0, 0) != QColor(Qt::black) && menu.pixelColor(in_left) != kLeft &&
+               menu.pixelColor(in_right) != kRight;
     };
     bool shown = false;
     for (int attempt = 0; attempt < 20 && !shown; ++attempt) {
