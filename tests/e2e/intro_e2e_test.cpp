@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const QString kTitle = QStringLiteral("Tarnwhistle Orvel Viewer");
-constexpr int kFrames = 90;  // three seconds at 30 frames per second
+constexpr int kFrames = 150;  // five seconds at 30 frames per second, time to look at it
 const QColor kLeft(255, 0, 0);
 const QColor kRight(0, 255, 0);
 const QColor kHalfSeen(200, 100, 50, 128);  // over black: (100, 50, 25)
@@ -61,8 +61,8 @@ TEST(IntroEndToEnd, PlaysEnlargedOnBlackThenShowsTheMenu)
     QImage shot;
     do {
         shot = display.screenshot().copy(area);
-    } while (shot.pixelColor(in_right) != kRight && run.milliseconds_since_start() < 2500);
-    ASSERT_LT(run.milliseconds_since_start(), 3000) << "the screenshot came too late to see the intro";
+    } while (shot.pixelColor(in_right) != kRight && run.milliseconds_since_start() < 4500);
+    ASSERT_LT(run.milliseconds_since_start(), 5000) << "the screenshot came too late to see the intro";
     const auto at = [&shot](int x, int y) { return shot.pixelColor(x, y); };
     EXPECT_EQ(at(in_left.x(), in_left.y()), kLeft);
     EXPECT_EQ(at(in_right.x(), in_right.y()), kRight);
@@ -74,10 +74,10 @@ TEST(IntroEndToEnd, PlaysEnlargedOnBlackThenShowsTheMenu)
 
     const QString finished = QStringLiteral("[Init] Intro finished, showing menu.");
     ASSERT_TRUE(run.wait_for_line(finished, 20000)) << run.lines().join(u'\n').toStdString();
-    EXPECT_GE(run.milliseconds_since_start(), 3000);
+    EXPECT_GE(run.milliseconds_since_start(), 5000);
     const QStringList expected = {
         QStringLiteral("[Init] Starting intro from folder: ") + setup.intro(),
-        QStringLiteral("[Intro] Loaded 90 frames from %1 (30 fps, ~3.0s)").arg(setup.intro()),
+        QStringLiteral("[Intro] Loaded 150 frames from %1 (30 fps, ~5.0s)").arg(setup.intro()),
         QStringLiteral("[Intro] Sound playback not available or not on Windows, intro will be silent."),
         finished,
     };
