@@ -1,38 +1,35 @@
 #include "intro_player/frame_picture.h"
 
-#include <vips/vips8>
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
+#include <fstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
 
 namespace {
 
-// Decoded pixels are copied out of libvips' buffer, which g_free must release.
-struct GFree {
-    void operator()(void* p) const { g_free(p); }
+struct FileRead {
+    std::optional<QByteArray> bytes;
+    QString error;
 };
 
-vips::VImage to_rgba8(vips::VImage image)
+// Read through the standard library, not QFile, so that names that are not UTF-8 still open.
+FileRead read_file(const fs::path& path)
 {
-    image = image.colourspace(VIPS_INTERPRETATION_sRGB);
-    if (!image.has_alpha())
-        image = image.bandjoin_const({255});
-    if (image.bands() > 4)
-        image = image.extract_band(0, vips::VImage::option()->set("n", 4));
-    return image.cast(VIPS_FORMAT_UCHAR);
-}
-
-QImage copy_to_qimage(const vips::VImage& rgba)
-{
-    std::size_t size = 0;
-    const std::unique_ptr<void, GFree> pixels(rgba.write_to_memory(&size));
-    QImage out(rgba.width(), rgba.height(), QImage::Format_RGBA8888);
-    const auto row_bytes = static_cast<std::size_t>(rgba.width()) * 4;
-    const auto* src = static_cast<const uchar*>(pixels.get());
-    for (int y = 0; y < out.height(); ++y)
-        std::memcpy(out.scanLine(y), src + row_bytes * static_cast<std::size_t>(y), row_bytes);
-    return out;
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec)
+        return {std::nullopt, QString::fromStdString(ec.message())};
+    QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(bytes.data(), bytes.size()))
+        return {std::nullopt, QStringLiteral("the file cannot be read")};
+    return {std::move(bytes), {}};
 }
 
 QRgb over_black(const uchar* rgba)
@@ -45,21 +42,19 @@ QRgb over_black(const uchar* rgba)
 
 }  // namespace
 
-FrameDecode decode_frame(const std::filesystem::path& path)
+// Qt's reader rather than libvips: for frames this small, handing the work to libvips'
+// thread pool costs several times the decoding itself, and a tick must stay short.
+FrameDecode decode_frame(const fs::path& path)
 {
-    try {
-        // A fresh source each time: libvips caches loads by file name, and a frame is read when due.
-        const vips::VImage image = vips::VImage::new_from_source(
-            vips::VSource::new_from_file(path.c_str()), "",
-            vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
-        return {copy_to_qimage(to_rgba8(image)), {}};
-    } catch (const vips::VError& e) {
-        // libvips reports a chain of causes, one per line, and sometimes none at all.
-        const QString causes = QString::fromUtf8(e.what()).trimmed();
-        if (causes.isEmpty())
-            return {std::nullopt, QStringLiteral("the image data cannot be decoded")};
-        return {std::nullopt, causes.split(QLatin1Char('\n')).join(QStringLiteral("; "))};
-    }
+    FileRead file = read_file(path);
+    if (!file.bytes)
+        return {std::nullopt, file.error};
+    QBuffer buffer(&*file.bytes);
+    QImageReader reader(&buffer);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return {std::nullopt, reader.errorString()};
+    return {image.convertToFormat(QImage::Format_RGBA8888), {}};
 }
 
 int frame_scale(QSize area, QSize frame)
