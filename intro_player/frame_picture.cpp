@@ -62,9 +62,11 @@ int frame_scale(QSize area, QSize frame)
     return std::max(1, std::min(area.width() / frame.width(), area.height() / frame.height()));
 }
 
-QImage enlarge_over_black(const QImage& rgba, int scale)
+QImage enlarge_over_black(const QImage& rgba, int scale, QImage reuse)
 {
-    QImage out(rgba.width() * scale, rgba.height() * scale, QImage::Format_RGB32);
+    const QSize size = rgba.size() * scale;
+    const bool reusable = reuse.size() == size && reuse.format() == QImage::Format_RGB32 && reuse.isDetached();
+    QImage out = reusable ? std::move(reuse) : QImage(size, QImage::Format_RGB32);
     if (out.isNull())
         return out;
     const auto row_bytes = static_cast<std::size_t>(out.bytesPerLine());

@@ -18,6 +18,8 @@ FrameDecode decode_frame(const std::filesystem::path& path);
 // The largest whole factor at which `frame` fits `area` in both directions, never below 1.
 int frame_scale(QSize area, QSize frame);
 
-// The frame (RGBA as decode_frame gives it) composited over black and enlarged `scale` times by repeating pixels, so that
-// every output pixel is exactly its source pixel over black. Null when memory runs out.
-QImage enlarge_over_black(const QImage& rgba, int scale);
+// The frame (RGBA as decode_frame gives it) composited over black and enlarged `scale` times
+// by repeating pixels, so that every output pixel is exactly its source pixel over black.
+// Written into `reuse` when that is of the right size and shared with no one: fresh memory
+// costs a page fault per page, far more than the copying. Null when memory runs out.
+QImage enlarge_over_black(const QImage& rgba, int scale, QImage reuse = {});

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -69,11 +70,13 @@ void IntroPlayer::_show_frame(int index)
     const QImage& rgba = *decoded.rgba;
     if (rgba.width() == 0 || rgba.height() == 0)
         return;
-    QImage picture = enlarge_over_black(rgba, frame_scale(area, rgba.size()));
+    QImage picture = enlarge_over_black(rgba, frame_scale(area, rgba.size()), std::move(_spare_pixels));
     if (picture.isNull())
         picture = enlarge_over_black(rgba, 1);
-    _photo = QPixmap::fromImage(std::move(picture));
+    const std::optional<QPixmap> shown_before = std::exchange(_photo, QPixmap::fromImage(std::move(picture)));
     _place_photo(area);
+    // Once the label lets go of it, the old picture's memory is ours alone again.
+    _spare_pixels = shown_before ? shown_before->toImage() : QImage();
 }
 
 void IntroPlayer::_place_photo(QSize area)
@@ -94,4 +97,5 @@ void IntroPlayer::_destroy_ui()
     canvas = nullptr;
     _picture = nullptr;
     _photo.reset();
+    _spare_pixels = QImage();
 }

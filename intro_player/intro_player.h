@@ -3,6 +3,7 @@
 #include "intro_player/monotonic_clock.h"
 #include "intro_player/sound_facility.h"
 
+#include <QImage>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
@@ -68,5 +69,6 @@ private:
     void _place_photo(QSize area);
 
     QPointer<QLabel> _picture;          // the canvas's one item, showing _photo
+    QImage _spare_pixels;               // the picture shown before, its memory kept for the next one
     QPointer<EventHook> _follow_root;  // keeps the overlay over the whole root
 };

@@ -48,6 +48,31 @@ TEST(FramePicture, EnlargingCopiesEachPixelOverBlackExactly)
     }
 }
 
+TEST(FramePicture, EnlargingReusesOnlyMemoryThatNoOneElseHolds)
+{
+    const QImage source = solid_image(2, 1, QColor(9, 8, 7));
+    const QImage shown(4, 2, QImage::Format_RGB32);
+    struct Case {
+        const char* what;
+        QImage reuse;
+        bool reused;
+    };
+    Case cases[] = {
+        {"free and of the right size", QImage(4, 2, QImage::Format_RGB32), true},
+        {"still shown elsewhere", shown, false},
+        {"of another size", QImage(4, 3, QImage::Format_RGB32), false},
+        {"of another format", QImage(4, 2, QImage::Format_ARGB32), false},
+    };
+    for (Case& c : cases) {
+        const uchar* memory = c.reuse.constBits();
+        const QImage before = shown.copy();
+        const QImage big = enlarge_over_black(source, 2, std::move(c.reuse));
+        EXPECT_EQ(big.constBits() == memory, c.reused) << c.what;
+        EXPECT_EQ(big.pixel(3, 1), qRgb(9, 8, 7)) << c.what;
+        EXPECT_EQ(shown, before) << c.what;
+    }
+}
+
 TEST(FramePicture, DecodesEveryKindOfPngToRgba)
 {
     struct Case {

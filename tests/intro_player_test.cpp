@@ -417,6 +417,24 @@ TEST_F(IntroPlayerTest, SemiTransparentPixelsShowExactlyAsOverBlack)
     }
 }
 
+TEST_F(IntroPlayerTest, FramesOfOneSizeTakeTurnsInTwoBuffers)
+{
+    add_frames(4);
+    auto player = make_player(10);
+    player->start();
+    std::vector<const uchar*> memory;
+    for (double elapsed : {0.11, 0.21, 0.31}) {
+        memory.push_back(player->_photo->toImage().constBits());
+        now = 1000.0 + elapsed;
+        player->_tick();
+    }
+    memory.push_back(player->_photo->toImage().constBits());
+    EXPECT_NE(memory[0], memory[1]);
+    EXPECT_EQ(memory[0], memory[2]);
+    EXPECT_EQ(memory[1], memory[3]);
+    EXPECT_EQ(shown_frame(*player), 3);
+}
+
 TEST_F(IntroPlayerTest, FrameThatCannotBeDecodedIsLoggedOnceAndThePictureStays)
 {
     struct Case {
