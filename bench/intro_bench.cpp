@@ -2,7 +2,7 @@
 // BM_IntroFrameTick: one frame of 320 × 180 read, enlarged to 1920 × 1080, made a display image
 // and placed, as a ratio to copying one 1920 × 1080 RGBA frame in memory, measured alongside.
 // BM_IntroPacing: a 10-second intro of 300 frames played on the event loop; reports how many
-// frames reached the screen and how late the worst one came against its due time.
+// frames reached the screen and how late they came against their due times (median, worst).
 #include "app/event_hook.h"
 #include "intro_player/intro_player.h"
 #include "tests/test_support.h"
@@ -112,11 +112,13 @@ void BM_IntroPacing(benchmark::State& state)
         new EventHook(picture, {QEvent::Paint}, [&] { first_paint.try_emplace(player.current_index, steady_seconds()); });
         loop.exec();
 
-        double worst = 0;
+        std::vector<double> lateness;
         for (const auto& [index, painted] : first_paint)
-            worst = std::max(worst, painted - (*player.start_time + index * player.frame_duration));
+            lateness.push_back(painted - (*player.start_time + index * player.frame_duration));
+        std::ranges::sort(lateness);
         state.counters["frames_drawn"] = static_cast<double>(first_paint.size());
-        state.counters["worst_late_ms"] = 1000 * worst;
+        state.counters["median_late_ms"] = 1000 * lateness[lateness.size() / 2];
+        state.counters["worst_late_ms"] = 1000 * lateness.back();
     }
 }
 BENCHMARK(BM_IntroPacing)->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
