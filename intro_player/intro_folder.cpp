@@ -122,3 +122,5 @@ std::vector<std::string> entries_with_suffix(const fs::path& folder, std::string
     sort_by_code_point(names);
     return names;
 }
+
+QString readable_path(const fs::path& path) { return QString::fromUtf8(path.string()); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -15,3 +17,6 @@ std::u32string code_points(std::string_view name);
 
 // Sorts names by code point, not by UTF-16 unit nor by raw byte.
 void sort_by_code_point(std::vector<std::string>& names);
+
+// A path as log lines show it; bytes that are not UTF-8 show as U+FFFD.
+QString readable_path(const std::filesystem::path& path);

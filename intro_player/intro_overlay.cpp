@@ -2,11 +2,11 @@
 
 #include "app/event_hook.h"
 #include "intro_player/frame_picture.h"
+#include "intro_player/intro_folder.h"
 
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -34,7 +34,10 @@ void IntroPlayer::_build_ui()
     paint_black(frame);
     frame->setGeometry(root->rect());
     frame->raise();
-    _follow_root = new EventHook(root, {QEvent::Resize}, [this] { frame->setGeometry(root->rect()); });
+    _follow_root = new EventHook(root, {QEvent::Resize}, [this] {
+        if (frame)
+            frame->setGeometry(root->rect());
+    });
 
     canvas = new QWidget(frame);
     canvas->setObjectName(QStringLiteral("intro_canvas"));
@@ -58,12 +61,12 @@ void IntroPlayer::_build_ui()
 
 void IntroPlayer::_show_frame(int index)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= frame_files.size())
+    if (!canvas || index < 0 || static_cast<std::size_t>(index) >= frame_files.size())
         return;
     const std::filesystem::path path = intro_dir / frame_files[static_cast<std::size_t>(index)];
     const FrameDecode decoded = decode_frame(path);
     if (!decoded.rgba) {
-        log(QStringLiteral("[Intro] Error loading frame %1: %2").arg(QString::fromUtf8(path.string()), decoded.error));
+        log(QStringLiteral("[Intro] Error loading frame %1: %2").arg(readable_path(path), decoded.error));
         return;
     }
     const QSize area(std::max(canvas->width(), MIN_CANVAS_SIDE), std::max(canvas->height(), MIN_CANVAS_SIDE));

@@ -21,5 +21,5 @@ void IntroPlayer::_start_audio()
         log(QStringLiteral("[Intro] Audio error, continuing without sound: %1").arg(QString::fromStdString(*error)));
         return;
     }
-    log(QStringLiteral("[Intro] Audio playback started from: %1").arg(QString::fromUtf8(path.string())));
+    log(QStringLiteral("[Intro] Audio playback started from: %1").arg(readable_path(path)));
 }

@@ -3,6 +3,7 @@
 #include "tests/image_fixtures.h"
 #include "tests/test_support.h"
 
+#include <QBuffer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,6 +103,22 @@ TEST(FramePicture, DecodesEveryKindOfPngToRgba)
         EXPECT_EQ(decoded.rgba->size(), QSize(2, 2)) << c.what;
         EXPECT_EQ(decoded.rgba->pixelColor(1, 1), c.expected) << c.what;
     }
+}
+
+TEST(FramePicture, NameThatIsNotUtf8StillOpens)
+{
+    TempDir dir;
+    const std::filesystem::path path = dir / "caf\xE9.png";
+    write_file(path, [] {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        solid_image(1, 1, QColor(1, 2, 3)).save(&buffer, "PNG");
+        return png;
+    }());
+    const FrameDecode decoded = decode_frame(path);
+    ASSERT_TRUE(decoded.rgba) << decoded.error.toStdString();
+    EXPECT_EQ(decoded.rgba->pixelColor(0, 0), QColor(1, 2, 3));
 }
 
 TEST(FramePicture, FailureCarriesItsDescriptionOnOneLine)
