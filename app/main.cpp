@@ -1,9 +1,9 @@
 #include "app/comic_viewer_app.h"
 #include "app/fonts.h"
+#include "app/guarded_application.h"
 #include "app/process_guard.h"
 #include "intro_player/sound_facility.h"
 
-#include <QApplication>
 #include <vips/vips8>
 
 #include <exception>
@@ -12,7 +12,7 @@
 int main(int argc, char* argv[])
 {
     guard_process();
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     if (VIPS_INIT(argv[0]) != 0) {
         std::cerr << "libvips failed to start: " << vips_error_buffer() << '\n';
         return 1;

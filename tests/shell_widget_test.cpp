@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -226,6 +227,45 @@ TEST(LogWindow, ReaderCannotTypeIntoIt)
     QTest::keyClicks(view, QStringLiteral("typed"));
     QTest::keyClick(view, Qt::Key_Backspace);
     EXPECT_EQ(view->toPlainText(), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Fonts, MissingWindowsFamiliesResolveToTheChosenStandIns)
+{
+    const std::pair<const char*, const char*> families[] = {{"Segoe UI", "Open Sans"}, {"Consolas", "Inconsolata"}};
+    for (const auto& [wanted, stand_in] : families) {
+        const QString shown = QFontInfo(QFont(QString::fromLatin1(wanted), 10)).family();
+        EXPECT_TRUE(shown == QLatin1String(wanted) || shown == QLatin1String(stand_in)) << wanted << " shows as "
+                                                                                       << shown.toStdString();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KeyBindings, ActWindowWideButNotFromTheLogWindow)
+{
+    TempDir base;
+    ComicViewerApp app(base.path());
+    app.show();
+    app.current_folder = QStringLiteral("Orvel 1");
+    app.pages = {"1-1.png", "1-3.png", "1-5.png"};
+    app.show_log_window();
+    QWidget* log_window = app.log_window;
+    // The offscreen platform does not move activation by itself.
+    QApplication::setActiveWindow(log_window);
+    QTest::keyClick(log_window->focusWidget() ? log_window->focusWidget() : log_window, Qt::Key_Right);
+    EXPECT_EQ(app.page_index, 0);
+
+    QApplication::setActiveWindow(&app);
+    QTest::keyClick(app.findChild<QPushButton*>(QStringLiteral("show_log_btn")), Qt::Key_Right);
+    EXPECT_EQ(app.page_index, 1);
+    QTest::keyClick(&app, Qt::Key_Left);
+    EXPECT_EQ(app.page_index, 0);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "app/fonts.h"
+#include "app/guarded_application.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
 #include <vips/vips8>
 
@@ -10,7 +10,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     if (VIPS_INIT(argv[0]) != 0)
         return 1;
     install_font_substitutes();

@@ -1,13 +1,99 @@
 #include "viewer/episode_scan.h"
 
-// Placeholder until the scanning rules land.
+#include "viewer/decimal_text.h"
+#include "viewer/name_text.h"
 
-EpisodeListing find_images_in_folder(const std::filesystem::path&) { return {}; }
+#include <algorithm>
+#include <set>
+#include <utility>
 
-std::vector<std::string> list_extras_pages(const std::filesystem::path&) { return {}; }
+namespace fs = std::filesystem;
 
-std::optional<QString> load_text_file(const std::filesystem::path&, const std::string&) { return std::nullopt; }
+namespace {
 
-ResolvedPage resolve_page(const std::filesystem::path&, const QString&, const std::string&) { return {}; }
+struct Spread {
+    std::string name;
+    SpreadNumbers numbers;
+};
 
-QString display_name(const std::string& native_name) { return QString::fromUtf8(native_name); }
+// Stable sort of the names by the given key of each name, each key computed once.
+template <typename KeyOf>
+std::vector<std::string> sorted_by(std::vector<std::string> names, KeyOf key_of)
+{
+    std::vector<std::pair<std::u32string, std::string>> keyed;
+    keyed.reserve(names.size());
+    for (std::string& name : names) {
+        std::u32string key = key_of(name);
+        keyed.emplace_back(std::move(key), std::move(name));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    names.clear();
+    for (auto& [key, name] : keyed)
+        names.push_back(std::move(name));
+    return names;
+}
+
+std::vector<std::string> sorted_by_lower_name(std::vector<std::string> names)
+{
+    return sorted_by(std::move(names), lower_name);
+}
+
+bool spread_less(const Spread& a, const Spread& b)
+{
+    if (a.numbers.chapter != b.numbers.chapter)
+        return decimal_less(a.numbers.chapter, b.numbers.chapter);
+    return decimal_less(a.numbers.page, b.numbers.page);
+}
+
+}  // namespace
+
+std::vector<std::string> list_entry_names(const fs::path& folder_path)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder_path))
+        names.push_back(entry.path().filename().native());
+    return names;
+}
+
+EpisodeListing find_images_in_folder(const fs::path& folder_path)
+{
+    // Dropping the other names before the stable sort leaves the order among the rest unchanged.
+    std::vector<std::string> png_names = list_entry_names(folder_path);
+    std::erase_if(png_names, [](const std::string& name) { return !has_extension(name, PNG_EXTENSION); });
+
+    EpisodeListing listing;
+    std::vector<Spread> spreads;
+    std::vector<std::string> fallbacks;
+    for (std::string& name : sorted_by_lower_name(std::move(png_names))) {
+        std::optional<SpreadNumbers> numbers = IMAGE_PATTERN.match(name);
+        if (!numbers)
+            fallbacks.push_back(std::move(name));
+        else if (decimal_is_odd(numbers->page))
+            spreads.push_back({std::move(name), std::move(*numbers)});
+        else
+            listing.ignored.push_back(std::move(name));
+    }
+
+    std::stable_sort(spreads.begin(), spreads.end(), spread_less);
+    for (Spread& spread : spreads)
+        listing.pages.push_back(std::move(spread.name));
+    for (std::string& name : sorted_by(std::move(fallbacks), decode_name))
+        listing.pages.push_back(std::move(name));
+    return listing;
+}
+
+std::vector<std::string> list_extras_pages(const fs::path& folder_path)
+{
+    std::set<std::string> base_names;
+    for (const std::string& name : list_entry_names(folder_path)) {
+        if (has_extension(name, PNG_EXTENSION) || has_extension(name, TXT_EXTENSION))
+            base_names.insert(base_name(name));
+    }
+    return sorted_by_lower_name({base_names.begin(), base_names.end()});
+}
+
+QString display_name(const std::string& native_name)
+{
+    return QString::fromUtf8(native_name);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "viewer/image_pattern.h"
+
 #include <QString>
 
 #include <filesystem>
@@ -13,6 +15,10 @@ struct EpisodeListing {
     std::vector<std::string> pages;    // page entries in showing order
     std::vector<std::string> ignored;  // even-numbered images, in name order
 };
+
+// The names of all entries of the folder, hidden ones and sub-folders included, in the order that
+// the file system gives. A folder that cannot be listed throws std::filesystem::filesystem_error.
+std::vector<std::string> list_entry_names(const std::filesystem::path& folder_path);
 
 // Lists a numbered episode. A folder that cannot be listed throws std::filesystem::filesystem_error.
 EpisodeListing find_images_in_folder(const std::filesystem::path& folder_path);

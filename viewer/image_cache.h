@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QString>
 
+#include <cstddef>
+#include <list>
 #include <map>
 #include <optional>
 #include <string>
@@ -22,18 +24,34 @@ struct ImageCacheKey {
     }
 };
 
+// Least-recently-used display images within a byte budget. An entry, once in, is never replaced;
+// one pushed out is simply decoded again when it is next needed. The newest entry always stays,
+// even when it alone is over the budget.
 class ImageCache {
 public:
-    std::optional<QPixmap> find(const ImageCacheKey& key) const
-    {
-        auto it = entries_.find(key);
-        if (it == entries_.end())
-            return std::nullopt;
-        return it->second;
-    }
-    void insert(const ImageCacheKey& key, const QPixmap& image) { entries_.emplace(key, image); }
-    std::size_t size() const { return entries_.size(); }
+    static constexpr std::size_t DEFAULT_BUDGET_BYTES = std::size_t(256) << 20;
+
+    explicit ImageCache(std::size_t budget_bytes = DEFAULT_BUDGET_BYTES);
+
+    // Marks the entry as the most recently used.
+    std::optional<QPixmap> find(const ImageCacheKey& key);
+    // Does nothing when the key is present.
+    void insert(const ImageCacheKey& key, const QPixmap& image);
+
+    std::size_t size() const { return index_.size(); }
+    std::size_t bytes() const { return bytes_; }
 
 private:
-    std::map<ImageCacheKey, QPixmap> entries_;
+    struct Entry {
+        ImageCacheKey key;
+        QPixmap image;
+        std::size_t bytes;
+    };
+
+    void evict_over_budget();
+
+    std::size_t budget_;
+    std::size_t bytes_ = 0;
+    std::list<Entry> recency_;  // most recently used first
+    std::map<ImageCacheKey, std::list<Entry>::iterator> index_;
 };

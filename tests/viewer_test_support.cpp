@@ -1,0 +1,65 @@
+#include "tests/viewer_test_support.h"
+
+#include "app/constants.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLayout>
+#include <QTest>
+#include <QTimer>
+
+namespace fs = std::filesystem;
+
+void write_png(const fs::path& path, QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    ASSERT_TRUE(image.save(QString::fromStdString(path.string()), "PNG"));
+}
+
+std::vector<SeenMessageBox> run_closing_message_boxes(const ComicViewerApp& app, const std::function<void()>& action)
+{
+    std::vector<SeenMessageBox> seen;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen.push_back({box->icon(), box->windowTitle(), box->text(), app.log_messages.size(), app.current_folder});
+        box->done(0);
+    });
+    poll.start();
+    action();
+    return seen;
+}
+
+void run_events_for(int ms)
+{
+    QTest::qWait(ms);
+}
+
+ViewerWindowTest::ViewerWindowTest()
+{
+    for (std::string_view name : FOLDERS)
+        fs::create_directory(dir_.path() / std::string(name));
+    app_ = std::make_unique<ComicViewerApp>(dir_.path());
+    start_lines_ = app_->log_messages.size();
+}
+
+QStringList ViewerWindowTest::new_log_lines() const
+{
+    return app_->log_messages.mid(start_lines_);
+}
+
+void ViewerWindowTest::set_episode(const QString& name, std::vector<std::string> pages, int index)
+{
+    app_->current_folder = name;
+    app_->pages = std::move(pages);
+    app_->page_index = index;
+}
+
+bool ViewerWindowTest::laid_out(const QWidget* screen) const
+{
+    return app_->centralWidget()->layout()->indexOf(screen) >= 0;
+}
