@@ -112,9 +112,12 @@ void BM_IntroPacing(benchmark::State& state)
         new EventHook(picture, {QEvent::Paint}, [&] { first_paint.try_emplace(player.current_index, steady_seconds()); });
         loop.exec();
 
+        // The first frame also waits for the window's first paint, so it is reported apart.
         std::vector<double> lateness;
         for (const auto& [index, painted] : first_paint)
             lateness.push_back(painted - (*player.start_time + index * player.frame_duration));
+        state.counters["first_late_ms"] = 1000 * lateness.front();
+        lateness.erase(lateness.begin());
         std::ranges::sort(lateness);
         state.counters["frames_drawn"] = static_cast<double>(first_paint.size());
         state.counters["median_late_ms"] = 1000 * lateness[lateness.size() / 2];
