@@ -2,6 +2,7 @@
 #include "app/fonts.h"
 #include "app/guarded_application.h"
 #include "app/process_guard.h"
+#include "intro_player/sound_facility.h"
 
 #include <vips/vips8>
 
@@ -17,6 +18,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     install_font_substitutes();
+    platform_sound_facility();  // settles once, before any intro, whether sound can play
     try {
         ComicViewerApp window;
         window.show();

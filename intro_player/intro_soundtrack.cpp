@@ -1,0 +1,25 @@
+#include "intro_player/intro_player.h"
+
+#include "intro_player/intro_folder.h"
+
+namespace fs = std::filesystem;
+
+void IntroPlayer::_start_audio()
+{
+    if (!sound.available) {
+        log(QStringLiteral("[Intro] %1 not available or not on Windows, intro will be silent.")
+                .arg(QString::fromStdString(sound.name)));
+        return;
+    }
+    const std::vector<std::string> wavs = entries_with_suffix(intro_dir, ".wav");
+    if (wavs.empty()) {
+        log(QStringLiteral("[Intro] No WAV found in Intro/, intro will be silent."));
+        return;
+    }
+    const fs::path path = intro_dir / wavs.front();
+    if (const std::optional<std::string> error = sound.play_async(path)) {
+        log(QStringLiteral("[Intro] Audio error, continuing without sound: %1").arg(QString::fromStdString(*error)));
+        return;
+    }
+    log(QStringLiteral("[Intro] Audio playback started from: %1").arg(readable_path(path)));
+}
