@@ -1,3 +1,4 @@
+#include "app/file_names.h"
 #include "intro_player/intro_player.h"
 
 #include "app/event_hook.h"
@@ -66,7 +67,7 @@ void IntroPlayer::_show_frame(int index)
     const std::filesystem::path path = intro_dir / frame_files[static_cast<std::size_t>(index)];
     const FrameDecode decoded = decode_frame(path);
     if (!decoded.rgba) {
-        log(QStringLiteral("[Intro] Error loading frame %1: %2").arg(readable_path(path), decoded.error));
+        log(QStringLiteral("[Intro] Error loading frame %1: %2").arg(display_path(path), decoded.error));
         return;
     }
     const QSize area(std::max(canvas->width(), MIN_CANVAS_SIDE), std::max(canvas->height(), MIN_CANVAS_SIDE));

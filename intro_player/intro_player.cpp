@@ -1,3 +1,4 @@
+#include "app/file_names.h"
 #include "intro_player/intro_player.h"
 
 #include "intro_player/intro_folder.h"
@@ -55,13 +56,13 @@ void IntroPlayer::start()
 {
     std::error_code ec;
     if (!fs::is_directory(intro_dir, ec)) {
-        log(QStringLiteral("[Intro] Intro folder not found, skipping: %1").arg(readable_path(intro_dir)));
+        log(QStringLiteral("[Intro] Intro folder not found, skipping: %1").arg(display_path(intro_dir)));
         _finish();
         return;
     }
     std::vector<std::string> frames = entries_with_suffix(intro_dir, ".png");
     if (frames.empty()) {
-        log(QStringLiteral("[Intro] No PNG frames in %1, skipping intro.").arg(readable_path(intro_dir)));
+        log(QStringLiteral("[Intro] No PNG frames in %1, skipping intro.").arg(display_path(intro_dir)));
         _finish();
         return;
     }
@@ -70,7 +71,7 @@ void IntroPlayer::start()
     const auto count = static_cast<double>(frame_files.size());
     log(QStringLiteral("[Intro] Loaded %1 frames from %2 (%3 fps, ~%4s)")
             .arg(frame_files.size())
-            .arg(readable_path(intro_dir), shortest(fps), one_decimal(count / fps)));
+            .arg(display_path(intro_dir), shortest(fps), one_decimal(count / fps)));
     try {
         _build_ui();
         _start_audio();

@@ -1,3 +1,4 @@
+#include "app/file_names.h"
 #include "intro_player/intro_player.h"
 
 #include "intro_player/intro_folder.h"
@@ -21,5 +22,5 @@ void IntroPlayer::_start_audio()
         log(QStringLiteral("[Intro] Audio error, continuing without sound: %1").arg(QString::fromStdString(*error)));
         return;
     }
-    log(QStringLiteral("[Intro] Audio playback started from: %1").arg(readable_path(path)));
+    log(QStringLiteral("[Intro] Audio playback started from: %1").arg(display_path(path)));
 }

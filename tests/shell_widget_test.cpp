@@ -19,6 +19,16 @@ namespace {
 
 const QStringList kAllEpisodes = {"Orvel 1", "Orvel 2", "Orvel 3", "Extras"};
 
+// A base directory that already holds every episode folder, so that no "Folders created" box
+// comes up in the middle of a test and waits for a click.
+struct FullBase : TempDir {
+    FullBase()
+    {
+        for (const QString& name : kAllEpisodes)
+            fs::create_directory(*this / name.toStdString());
+    }
+};
+
 QStringList episode_buttons(const ComicViewerApp& app)
 {
     QStringList texts;
@@ -54,7 +64,7 @@ SeenBox wait_for_message_box(int timeout_ms)
 
 TEST(MainWindow, TitleMinimumSizeAndStartingScreen)
 {
-    TempDir base;
+    FullBase base;
     ComicViewerApp app(base.path());
     EXPECT_EQ(app.windowTitle(), QStringLiteral("Tarnwhistle Orvel Viewer"));
     EXPECT_EQ(app.minimumSize(), QSize(900, 520));
@@ -70,7 +80,7 @@ TEST(MainWindow, TitleMinimumSizeAndStartingScreen)
 
 TEST(MainWindow, RegularFileNamedIntroMeansNoIntro)
 {
-    TempDir base;
+    FullBase base;
     write_file(base / "Intro", "not a folder");
     ComicViewerApp app(base.path());
     EXPECT_EQ(app.log_messages, QStringList{"[Init] No Intro/ folder found, skipping intro."});
@@ -94,9 +104,7 @@ TEST(MainWindow, FoldersCreatedBoxComesAfterTheDelayWithTheCreatedNames)
 
 TEST(MainWindow, NoBoxWhenNothingWasCreated)
 {
-    TempDir base;
-    for (const QString& name : kAllEpisodes)
-        fs::create_directory(base / name.toStdString());
+    FullBase base;
     ComicViewerApp app(base.path());
     app.show();
     EXPECT_LT(wait_for_message_box(1500).after_ms, 0);
@@ -128,7 +136,7 @@ TEST(Menu, OffersTheExistingEpisodeFoldersOrAllOfThem)
 
 TEST(Menu, HeadingLogButtonAndHelpNote)
 {
-    TempDir base;
+    FullBase base;
     ComicViewerApp app(base.path());
     EXPECT_EQ(app.findChild<QLabel*>(QStringLiteral("menu_heading"))->text(),
               QStringLiteral("Tarnwhistle Orvel — Choose episode"));
@@ -152,7 +160,7 @@ TEST(Menu, HeadingLogButtonAndHelpNote)
 
 TEST(Menu, ShowMenuIsIdempotentAndKeepsTheEpisodeState)
 {
-    TempDir base;
+    FullBase base;
     ComicViewerApp app(base.path());
     app.show();
     app.current_folder = QStringLiteral("Orvel 1");
@@ -172,7 +180,7 @@ QPlainTextEdit* log_view(const ComicViewerApp& app)
 
 TEST(LogWindow, ShowsTheWholeHistoryThenFollowsNewLines)
 {
-    TempDir base;
+    FullBase base;
     ComicViewerApp app(base.path());
     app.show();
     for (int i = 0; i < 60; ++i)
@@ -195,7 +203,7 @@ TEST(LogWindow, ShowsTheWholeHistoryThenFollowsNewLines)
 
 TEST(LogWindow, OnlyOneAtATimeAndAFreshOneAfterClosing)
 {
-    TempDir base;
+    FullBase base;
     ComicViewerApp app(base.path());
     app.show();
     app.show_log_window();
@@ -218,7 +226,7 @@ TEST(LogWindow, OnlyOneAtATimeAndAFreshOneAfterClosing)
 
 TEST(LogWindow, ReaderCannotTypeIntoIt)
 {
-    TempDir base;
+    FullBase base;
     ComicViewerApp app(base.path());
     app.show();
     app.show_log_window();
@@ -249,7 +257,7 @@ namespace {
 
 TEST(KeyBindings, ActWindowWideButNotFromTheLogWindow)
 {
-    TempDir base;
+    FullBase base;
     ComicViewerApp app(base.path());
     app.show();
     app.current_folder = QStringLiteral("Orvel 1");

@@ -16,24 +16,6 @@ struct Spread {
     SpreadNumbers numbers;
 };
 
-// Stable sort of the names by the given key of each name, each key computed once.
-template <typename KeyOf>
-std::vector<std::string> sorted_by(std::vector<std::string> names, KeyOf key_of)
-{
-    std::vector<std::pair<std::u32string, std::string>> keyed;
-    keyed.reserve(names.size());
-    for (std::string& name : names) {
-        std::u32string key = key_of(name);
-        keyed.emplace_back(std::move(key), std::move(name));
-    }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    names.clear();
-    for (auto& [key, name] : keyed)
-        names.push_back(std::move(name));
-    return names;
-}
-
 std::vector<std::string> sorted_by_lower_name(std::vector<std::string> names)
 {
     return sorted_by(std::move(names), lower_name);
@@ -78,7 +60,7 @@ EpisodeListing find_images_in_folder(const fs::path& folder_path)
     std::stable_sort(spreads.begin(), spreads.end(), spread_less);
     for (Spread& spread : spreads)
         listing.pages.push_back(std::move(spread.name));
-    for (std::string& name : sorted_by(std::move(fallbacks), decode_name))
+    for (std::string& name : sorted_by_code_point(std::move(fallbacks)))
         listing.pages.push_back(std::move(name));
     return listing;
 }
@@ -91,9 +73,4 @@ std::vector<std::string> list_extras_pages(const fs::path& folder_path)
             base_names.insert(base_name(name));
     }
     return sorted_by_lower_name({base_names.begin(), base_names.end()});
-}
-
-QString display_name(const std::string& native_name)
-{
-    return QString::fromUtf8(native_name);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/file_names.h"
+
 #include "viewer/image_pattern.h"
 
 #include <QString>
@@ -38,6 +40,3 @@ struct ResolvedPage {
 // Image file name and companion texts of one page entry. Never throws.
 ResolvedPage resolve_page(const std::filesystem::path& folder_path, const QString& episode,
                           const std::string& page_entry);
-
-// A readable form of a file-system name, for showing and logging (U+FFFD for undecodable bytes).
-QString display_name(const std::string& native_name);

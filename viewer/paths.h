@@ -11,9 +11,3 @@ inline std::filesystem::path episode_folder(const std::filesystem::path& base, c
 {
     return base / std::filesystem::path(folder_name.toStdU16String());
 }
-
-// A readable form of a path for log lines and message boxes.
-inline QString display_path(const std::filesystem::path& path)
-{
-    return display_name(path.string());
-}
