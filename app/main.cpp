@@ -3,7 +3,6 @@
 #include "app/process_guard.h"
 
 #include <QApplication>
-#include <vips/vips8>
 
 #include <exception>
 #include <iostream>
@@ -12,10 +11,6 @@ int main(int argc, char* argv[])
 {
     guard_process();
     QApplication app(argc, argv);
-    if (VIPS_INIT(argv[0]) != 0) {
-        std::cerr << "libvips failed to start: " << vips_error_buffer() << '\n';
-        return 1;
-    }
     install_font_substitutes();
     try {
         ComicViewerApp window;

@@ -1,4 +1,5 @@
 #include "viewer/image_cache.h"
+#include "viewer/image_reader.h"
 #include "viewer/page_image.h"
 
 #include <QGuiApplication>
@@ -133,8 +134,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (VIPS_INIT(argv[0]) != 0)
-        return 1;
+    ensure_image_reader_started();
     benchmark::Initialize(&argc, argv);
     const Fixtures made;
     fixtures = &made;

@@ -1,6 +1,7 @@
 #include "viewer/decoded_page_memo.h"
 
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -15,16 +16,22 @@ std::optional<FileStamp> stamp_of(const fs::path& file)
     return stamp;
 }
 
-std::optional<vips::VImage> DecodedPageMemo::find(const fs::path& file, const FileStamp& stamp) const
+DecodedPicture::DecodedPicture(QSize size, int bands)
+    : size(size), bands(bands),
+      samples(std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(size.height()) * row_bytes()))
 {
-    if (!entry_ || entry_->file != file || entry_->stamp != stamp)
-        return std::nullopt;
-    return entry_->picture;
 }
 
-void DecodedPageMemo::remember(const fs::path& file, const FileStamp& stamp, const vips::VImage& picture)
+const DecodedPicture* DecodedPageMemo::find(const fs::path& file, const FileStamp& stamp) const
 {
-    entry_ = Entry{file, stamp, picture};
+    if (!entry_ || entry_->file != file || entry_->stamp != stamp)
+        return nullptr;
+    return &entry_->picture;
+}
+
+void DecodedPageMemo::remember(const fs::path& file, const FileStamp& stamp, DecodedPicture picture)
+{
+    entry_.emplace(Entry{file, stamp, std::move(picture)});
 }
 
 void DecodedPageMemo::forget() { entry_.reset(); }
