@@ -58,14 +58,17 @@ TEST(LanczosWeights, SumToOneAndStayWithinTheLineAtEveryFactor)
         }
 }
 
-TEST(LanczosWeights, TheTableHoldsEachOutputsOwnTaps)
+TEST(LanczosWeights, TheTableHoldsEachOutputsOwnTapsOncePerLane)
 {
-    const LanczosTapTable table(100, 7);
+    const LanczosTapTable table(100, 7, 3);
     for (int o = 0; o < 7; ++o) {
         const LanczosTaps taps = lanczos3_taps(o, 100, 7);
         EXPECT_EQ(table.first(o), taps.first);
         ASSERT_EQ(table.count(o), int(taps.weights.size()));
-        EXPECT_EQ(std::vector<float>(table.weights(o), table.weights(o) + table.count(o)), taps.weights);
+        std::vector<float> repeated;
+        for (float w : taps.weights)
+            repeated.insert(repeated.end(), {w, w, w});
+        EXPECT_EQ(std::vector<float>(table.weights(o), table.weights(o) + 3 * table.count(o)), repeated);
     }
 }
 

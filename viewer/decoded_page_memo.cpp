@@ -16,10 +16,19 @@ std::optional<FileStamp> stamp_of(const fs::path& file)
     return stamp;
 }
 
-DecodedPicture::DecodedPicture(QSize size, int bands)
-    : size(size), bands(bands),
-      samples(std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(size.height()) * row_bytes()))
+DecodedPicture::DecodedPicture(QSize size, int bands) : size(size), bands(bands)
 {
+    samples = std::make_unique_for_overwrite<std::uint8_t[]>(this->bytes());
+}
+
+DecodedPicture::DecodedPicture(QSize size, int bands, std::optional<DecodedPicture> old) : size(size), bands(bands)
+{
+    if (old && old->bytes() == this->bytes()) {
+        samples = std::move(old->samples);
+        return;
+    }
+    old.reset();
+    samples = std::make_unique_for_overwrite<std::uint8_t[]>(this->bytes());
 }
 
 const DecodedPicture* DecodedPageMemo::find(const fs::path& file, const FileStamp& stamp) const
@@ -34,4 +43,11 @@ void DecodedPageMemo::remember(const fs::path& file, const FileStamp& stamp, Dec
     entry_.emplace(Entry{file, stamp, std::move(picture)});
 }
 
-void DecodedPageMemo::forget() { entry_.reset(); }
+std::optional<DecodedPicture> DecodedPageMemo::release()
+{
+    std::optional<DecodedPicture> picture;
+    if (entry_)
+        picture.emplace(std::move(entry_->picture));
+    entry_.reset();
+    return picture;
+}

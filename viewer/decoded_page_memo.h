@@ -27,6 +27,10 @@ struct DecodedPicture {
 
     // Left uninitialised: the decoder fills every byte.
     DecodedPicture(QSize size, int bands);
+    // Takes over `old`'s buffer when it has exactly the bytes needed, as every page of a comic usually
+    // has: a fresh buffer of tens of megabytes costs more in page faults than its copy does.
+    DecodedPicture(QSize size, int bands, std::optional<DecodedPicture> old);
+    std::size_t bytes() const { return std::size_t(size.height()) * row_bytes(); }
     std::size_t row_bytes() const { return std::size_t(size.width()) * std::size_t(bands); }
     std::uint8_t* row(int y) const { return samples.get() + std::size_t(y) * row_bytes(); }
 };
@@ -36,8 +40,9 @@ class DecodedPageMemo {
 public:
     const DecodedPicture* find(const std::filesystem::path& file, const FileStamp& stamp) const;
     void remember(const std::filesystem::path& file, const FileStamp& stamp, DecodedPicture picture);
-    // Called before decoding another file, so that two large pictures are never held at once.
-    void forget();
+    // Called before decoding another file, so that two large pictures are never held at once;
+    // the picture is handed back for its buffer to be reused.
+    std::optional<DecodedPicture> release();
 
 private:
     struct Entry {

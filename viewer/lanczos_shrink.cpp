@@ -75,24 +75,32 @@ void narrow_row(const float* __restrict in, const LanczosTapTable& taps, int wid
         const int count = taps.count(x);
         float even[CHANNELS] = {}, odd[CHANNELS] = {};
         int k = 0;
-        for (; k + 1 < count; k += 2, px += 2 * CHANNELS)
+        for (; k + 1 < count; k += 2, px += 2 * CHANNELS, w += 2 * CHANNELS)
             for (int c = 0; c < CHANNELS; ++c) {
-                even[c] += w[k] * px[c];
-                odd[c] += w[k + 1] * px[CHANNELS + c];
+                even[c] += w[c] * px[c];
+                odd[c] += w[CHANNELS + c] * px[CHANNELS + c];
             }
         if (k < count)
             for (int c = 0; c < CHANNELS; ++c)
-                even[c] += w[k] * px[c];
+                even[c] += w[c] * px[c];
         for (int c = 0; c < CHANNELS; ++c)
             out[c] = even[c] + odd[c];
     }
 }
 
-void add_weighted(const float* __restrict row, float weight, int width, float* __restrict sum)
+// Sums `PIXELS` neighbouring pixels of the held rows in registers, each weight loaded once for all of them.
+template <int PIXELS>
+void sum_down(const std::vector<const float*>& rows, const std::vector<float>& weights, std::size_t at, float* out)
 {
-    for (int x = 0; x < width; ++x)
-        for (int c = 0; c < CHANNELS; ++c)
-            sum[x * CHANNELS + c] += weight * row[x * CHANNELS + c];
+    float sum[PIXELS * CHANNELS] = {};
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const float w = weights[k];
+        const float* row = rows[k] + at;
+        for (int i = 0; i < PIXELS * CHANNELS; ++i)
+            sum[i] += w * row[i];
+    }
+    for (int i = 0; i < PIXELS * CHANNELS; ++i)
+        out[i] = sum[i];
 }
 
 // Rounds half up and clamps to 8 bits; a colour never exceeds its alpha, as premultiplied pixels require.
@@ -120,7 +128,7 @@ QImage blank_result(QSize target, int bands)
 LanczosShrink::LanczosShrink(QSize source, int bands, QSize target)
     : source_(source),
       bands_(bands),
-      across_(source.width(), target.width()),
+      across_(source.width(), target.width(), CHANNELS),
       ring_rows_(std::min(source.height(), max_lanczos3_taps(source.height(), target.height()))),
       wide_row_(std::size_t(source.width()) * CHANNELS),
       ring_(std::size_t(ring_rows_) * std::size_t(target.width()) * CHANNELS),
@@ -151,11 +159,15 @@ void LanczosShrink::emit_ready_rows()
 
 void LanczosShrink::emit_row(const LanczosTaps& down)
 {
-    std::fill(sum_row_.begin(), sum_row_.end(), 0.0f);
-    for (std::size_t k = 0; k < down.weights.size(); ++k) {
-        const std::size_t slot = std::size_t((down.first + int(k)) % ring_rows_);
-        add_weighted(ring_.data() + slot * sum_row_.size(), down.weights[k], result_.width(), sum_row_.data());
-    }
+    held_rows_.clear();
+    for (std::size_t k = 0; k < down.weights.size(); ++k)
+        held_rows_.push_back(ring_.data() + std::size_t((down.first + int(k)) % ring_rows_) * sum_row_.size());
+    constexpr std::size_t BLOCK = 4 * CHANNELS;
+    std::size_t at = 0;
+    for (; at + BLOCK <= sum_row_.size(); at += BLOCK)
+        sum_down<4>(held_rows_, down.weights, at, sum_row_.data() + at);
+    for (; at < sum_row_.size(); at += CHANNELS)
+        sum_down<1>(held_rows_, down.weights, at, sum_row_.data() + at);
     round_row(sum_row_.data(), result_.width(), result_.scanLine(rows_emitted_));
 }
 

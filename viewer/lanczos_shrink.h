@@ -34,6 +34,7 @@ private:
     std::vector<float> wide_row_;  // the latest input row as premultiplied B, G, R, A floats
     std::vector<float> ring_;      // the latest `ring_rows_` input rows, already narrowed
     std::vector<float> sum_row_;   // one output row before rounding
+    std::vector<const float*> held_rows_;  // the ring rows of the output row being made
     int rows_added_ = 0;
     LanczosTaps next_down_;        // the taps of the next output row
     int rows_emitted_ = 0;

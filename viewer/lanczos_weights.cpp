@@ -60,7 +60,7 @@ int max_lanczos3_taps(int in_length, int out_length)
     return int(std::floor(6.0 * in_length / out_length)) + 2;
 }
 
-LanczosTapTable::LanczosTapTable(int in_length, int out_length)
+LanczosTapTable::LanczosTapTable(int in_length, int out_length, int lanes) : lanes_(std::size_t(lanes))
 {
     firsts_.reserve(std::size_t(out_length));
     offsets_.reserve(std::size_t(out_length) + 1);
@@ -68,7 +68,8 @@ LanczosTapTable::LanczosTapTable(int in_length, int out_length)
     for (int o = 0; o < out_length; ++o) {
         const LanczosTaps taps = lanczos3_taps(o, in_length, out_length);
         firsts_.push_back(taps.first);
-        weights_.insert(weights_.end(), taps.weights.begin(), taps.weights.end());
-        offsets_.push_back(weights_.size());
+        for (float w : taps.weights)
+            weights_.insert(weights_.end(), lanes_, w);
+        offsets_.push_back(offsets_.back() + taps.weights.size());
     }
 }

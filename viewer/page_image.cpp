@@ -63,12 +63,13 @@ QPixmap load(const fs::path& file, QSize box)
     if (stamp)
         if (const DecodedPicture* kept = state.memo.find(file, *stamp))
             return shrunk_from_memory(*kept, box);
-    state.memo.forget();
+    std::optional<DecodedPicture> previous = state.memo.release();
     const VImage png = open_png(file);
     ++state.decodes;
     std::optional<DecodedPicture> keep;
     if (stamp && decoded_bytes(png) <= MAX_MEMO_BYTES)
-        keep.emplace(QSize(png.width(), png.height()), png.bands());
+        keep.emplace(QSize(png.width(), png.height()), png.bands(), std::move(previous));
+    previous.reset();
     QPixmap shown = decoded_and_shrunk(png, box, keep);
     if (keep)
         state.memo.remember(file, *stamp, std::move(*keep));
