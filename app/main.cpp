@@ -4,8 +4,6 @@
 #include "app/process_guard.h"
 #include "intro_player/sound_facility.h"
 
-#include <vips/vips8>
-
 #include <exception>
 #include <iostream>
 
@@ -13,10 +11,6 @@ int main(int argc, char* argv[])
 {
     guard_process();
     GuardedApplication app(argc, argv);
-    if (VIPS_INIT(argv[0]) != 0) {
-        std::cerr << "libvips failed to start: " << vips_error_buffer() << '\n';
-        return 1;
-    }
     install_font_substitutes();
     platform_sound_facility();  // settles once, before any intro, whether sound can play
     try {

@@ -1,4 +1,5 @@
 #include "viewer/image_cache.h"
+#include "viewer/image_reader.h"
 #include "viewer/page_image.h"
 
 #include <QGuiApplication>
@@ -67,6 +68,15 @@ void timed(benchmark::State& state, const std::string& name, Step step)
     seconds_per_page()[name] = spent.count() / double(state.iterations());
 }
 
+// A failed load would time how fast errors are reported.
+void load(benchmark::State& state, const fs::path& file, QSize box)
+{
+    const ScaledPageImage loaded = load_scaled_page_image(file, box);
+    if (!loaded.image)
+        state.SkipWithError(loaded.error.toStdString().c_str());
+    benchmark::DoNotOptimize(loaded);
+}
+
 std::string kind(const benchmark::State& state) { return state.range(0) ? "transparent" : "opaque"; }
 
 void BM_Decode(benchmark::State& state)
@@ -85,7 +95,7 @@ void BM_ColdLoad(benchmark::State& state)
     bool flip = false;
     timed(state, "cold/" + kind(state), [&] {
         flip = !flip;
-        benchmark::DoNotOptimize(load_scaled_page_image(fixtures->file(transparent, flip ? "a" : "b"), BOX));
+        load(state, fixtures->file(transparent, flip ? "a" : "b"), BOX);
     });
 }
 
@@ -104,7 +114,7 @@ void BM_ResizeStep(benchmark::State& state)
     int step = 0;
     timed(state, "resize/" + kind(state), [&] {
         ++step;
-        benchmark::DoNotOptimize(load_scaled_page_image(file, BOX - QSize(step % 2 * 10, step % 2 * 6)));
+        load(state, file, BOX - QSize(step % 2 * 10, step % 2 * 6));
     });
 }
 
@@ -133,8 +143,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (VIPS_INIT(argv[0]) != 0)
-        return 1;
+    ensure_image_reader_started();
     benchmark::Initialize(&argc, argv);
     const Fixtures made;
     fixtures = &made;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <vips/vips8>
 
+#include <chrono>
 #include <iostream>
 
 #include <sys/resource.h>
@@ -39,7 +40,10 @@ TEST(HugePageImage, IsShownShrunkWithPeakMemoryUnderAGigabyte)
 {
     const TempDir dir;
     save_png(huge_spread(20000, 14000), dir / "huge.png", VImage::option()->set("compression", 1));
+    const auto start = std::chrono::steady_clock::now();
     const ScaledPageImage loaded = load_scaled_page_image(dir / "huge.png", {1600, 900});
+    const std::chrono::duration<double> load_time = std::chrono::steady_clock::now() - start;
+    std::cout << "load time: " << load_time.count() << " s\n";
     ASSERT_TRUE(loaded.image) << loaded.error.toStdString();
     EXPECT_EQ(loaded.image->size(), QSize(1286, 900));
     const QImage shown = premultiplied_pixels(loaded.image->toImage());
@@ -48,5 +52,5 @@ TEST(HugePageImage, IsShownShrunkWithPeakMemoryUnderAGigabyte)
     const long peak = peak_resident_mib();
     RecordProperty("peak_resident_mib", int(peak));
     std::cout << "peak resident memory: " << peak << " MiB\n";
-    EXPECT_LT(peak, 900);
+    EXPECT_LT(peak, 384);
 }

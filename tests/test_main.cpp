@@ -1,8 +1,8 @@
 #include "app/fonts.h"
 #include "app/guarded_application.h"
+#include "viewer/image_reader.h"
 
 #include <gtest/gtest.h>
-#include <vips/vips8>
 
 // One QApplication for every test of a binary, on the offscreen platform unless one is chosen.
 int main(int argc, char* argv[])
@@ -11,8 +11,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     GuardedApplication app(argc, argv);
-    if (VIPS_INIT(argv[0]) != 0)
-        return 1;
+    ensure_image_reader_started();  // the tests write their fixtures with vips before any page is read
     install_font_substitutes();
     return RUN_ALL_TESTS();
 }

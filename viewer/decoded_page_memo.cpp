@@ -1,6 +1,7 @@
 #include "viewer/decoded_page_memo.h"
 
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -15,16 +16,38 @@ std::optional<FileStamp> stamp_of(const fs::path& file)
     return stamp;
 }
 
-std::optional<vips::VImage> DecodedPageMemo::find(const fs::path& file, const FileStamp& stamp) const
+DecodedPicture::DecodedPicture(QSize size, int bands) : size(size), bands(bands)
+{
+    samples = std::make_unique_for_overwrite<std::uint8_t[]>(this->bytes());
+}
+
+DecodedPicture::DecodedPicture(QSize size, int bands, std::optional<DecodedPicture> old) : size(size), bands(bands)
+{
+    if (old && old->bytes() == this->bytes()) {
+        samples = std::move(old->samples);
+        return;
+    }
+    old.reset();
+    samples = std::make_unique_for_overwrite<std::uint8_t[]>(this->bytes());
+}
+
+const DecodedPicture* DecodedPageMemo::find(const fs::path& file, const FileStamp& stamp) const
 {
     if (!entry_ || entry_->file != file || entry_->stamp != stamp)
-        return std::nullopt;
-    return entry_->picture;
+        return nullptr;
+    return &entry_->picture;
 }
 
-void DecodedPageMemo::remember(const fs::path& file, const FileStamp& stamp, const vips::VImage& picture)
+void DecodedPageMemo::remember(const fs::path& file, const FileStamp& stamp, DecodedPicture picture)
 {
-    entry_ = Entry{file, stamp, picture};
+    entry_.emplace(Entry{file, stamp, std::move(picture)});
 }
 
-void DecodedPageMemo::forget() { entry_.reset(); }
+std::optional<DecodedPicture> DecodedPageMemo::release()
+{
+    std::optional<DecodedPicture> picture;
+    if (entry_)
+        picture.emplace(std::move(entry_->picture));
+    entry_.reset();
+    return picture;
+}

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <vips/vips8>
+#include <QSize>
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 // What identifies one version of a file on disk.
@@ -18,19 +19,36 @@ struct FileStamp {
 // The stamp of a regular file, or none (missing, a folder, not readable).
 std::optional<FileStamp> stamp_of(const std::filesystem::path& file);
 
+// A whole decoded picture: rows of 8-bit samples, `bands` per pixel, without padding.
+struct DecodedPicture {
+    QSize size;
+    int bands = 0;
+    std::unique_ptr<std::uint8_t[]> samples;
+
+    // Left uninitialised: the decoder fills every byte.
+    DecodedPicture(QSize size, int bands);
+    // Takes over `old`'s buffer when it has exactly the bytes needed, as every page of a comic usually
+    // has: a fresh buffer of tens of megabytes costs more in page faults than its copy does.
+    DecodedPicture(QSize size, int bands, std::optional<DecodedPicture> old);
+    std::size_t bytes() const { return std::size_t(size.height()) * row_bytes(); }
+    std::size_t row_bytes() const { return std::size_t(size.width()) * std::size_t(bands); }
+    std::uint8_t* row(int y) const { return samples.get() + std::size_t(y) * row_bytes(); }
+};
+
 // The most recently decoded picture, so that a new box for the same unchanged file costs a shrink only.
 class DecodedPageMemo {
 public:
-    std::optional<vips::VImage> find(const std::filesystem::path& file, const FileStamp& stamp) const;
-    void remember(const std::filesystem::path& file, const FileStamp& stamp, const vips::VImage& picture);
-    // Called before decoding another file, so that two large pictures are never held at once.
-    void forget();
+    const DecodedPicture* find(const std::filesystem::path& file, const FileStamp& stamp) const;
+    void remember(const std::filesystem::path& file, const FileStamp& stamp, DecodedPicture picture);
+    // Called before decoding another file, so that two large pictures are never held at once;
+    // the picture is handed back for its buffer to be reused.
+    std::optional<DecodedPicture> release();
 
 private:
     struct Entry {
         std::filesystem::path file;
         FileStamp stamp;
-        vips::VImage picture;
+        DecodedPicture picture;
     };
     std::optional<Entry> entry_;
 };

@@ -1,13 +1,15 @@
 #include "viewer/page_image.h"
 
 #include "viewer/decoded_page_memo.h"
-#include "viewer/display_image.h"
 #include "viewer/fitted_size.h"
+#include "viewer/image_reader.h"
 #include "viewer/lanczos_shrink.h"
 #include "viewer/png_source.h"
 #include "viewer/vips_failure.h"
 
+#include <cstring>
 #include <new>
+#include <utility>
 
 namespace fs = std::filesystem;
 using vips::VImage;
@@ -29,29 +31,49 @@ DecodeState& decode_state()
     return state;
 }
 
-// vips's operation cache would hand back the old picture of a file changed on disk and pin large
-// pictures in memory; the memo and the image cache already keep everything worth keeping.
-void disable_vips_operation_cache()
+// Only the moving overload lets the pixmap adopt the image's buffer; the copying one converts a copy.
+QPixmap to_pixmap(QImage image) { return QPixmap::fromImage(std::move(image)); }
+
+QPixmap shrunk_from_memory(const DecodedPicture& picture, QSize box)
 {
-    static const bool disabled = (vips_cache_set_max(0), true);
-    (void)disabled;
+    LanczosShrink shrink(picture.size, picture.bands, fitted_size(picture.size, box));
+    for (int y = 0; y < picture.size.height(); ++y)
+        shrink.add_row(picture.row(y));
+    return to_pixmap(shrink.take_result());
 }
 
-VImage source_picture(const fs::path& file)
+// Decodes and shrinks in one pass; the decoded rows are kept as well when `keep` has room for them.
+QPixmap decoded_and_shrunk(const VImage& png, QSize box, std::optional<DecodedPicture>& keep)
+{
+    const QSize size(png.width(), png.height());
+    LanczosShrink shrink(size, png.bands(), fitted_size(size, box));
+    int y = 0;
+    for_each_row(png, [&](const std::uint8_t* samples) {
+        if (keep)
+            std::memcpy(keep->row(y++), samples, keep->row_bytes());
+        shrink.add_row(samples);
+    });
+    return to_pixmap(shrink.take_result());
+}
+
+QPixmap load(const fs::path& file, QSize box)
 {
     DecodeState& state = decode_state();
     const std::optional<FileStamp> stamp = stamp_of(file);
     if (stamp)
-        if (std::optional<VImage> kept = state.memo.find(file, *stamp))
-            return *kept;
-    state.memo.forget();
-    const VImage loaded = open_png(file);
+        if (const DecodedPicture* kept = state.memo.find(file, *stamp))
+            return shrunk_from_memory(*kept, box);
+    std::optional<DecodedPicture> previous = state.memo.release();
+    const VImage png = open_png(file);
     ++state.decodes;
-    if (!stamp || prepared_bytes(loaded) > MAX_MEMO_BYTES)
-        return prepare_streamed(loaded);
-    const VImage prepared = prepare_in_memory(loaded);
-    state.memo.remember(file, *stamp, prepared);
-    return prepared;
+    std::optional<DecodedPicture> keep;
+    if (stamp && decoded_bytes(png) <= MAX_MEMO_BYTES)
+        keep.emplace(QSize(png.width(), png.height()), png.bands(), std::move(previous));
+    previous.reset();
+    QPixmap shown = decoded_and_shrunk(png, box, keep);
+    if (keep)
+        state.memo.remember(file, *stamp, std::move(*keep));
+    return shown;
 }
 
 ScaledPageImage failure(const QString& error) { return {std::nullopt, error}; }
@@ -60,14 +82,14 @@ ScaledPageImage failure(const QString& error) { return {std::nullopt, error}; }
 
 ScaledPageImage load_scaled_page_image(const fs::path& file, QSize box)
 {
-    disable_vips_operation_cache();
-    const VipsFailureCapture capture;
     try {
-        const VImage picture = source_picture(file);
-        const QSize target = fitted_size(QSize(picture.width(), picture.height()), box);
-        return {to_display_image(lanczos_shrink(picture, target)), QString()};
-    } catch (const vips::VError&) {
-        return failure(capture.description(QStringLiteral("not a readable PNG image")));
+        ensure_image_reader_started();
+        const VipsFailureCapture capture;
+        try {
+            return {load(file, box), QString()};
+        } catch (const vips::VError&) {
+            return failure(capture.description(QStringLiteral("not a readable PNG image")));
+        }
     } catch (const std::bad_alloc&) {
         return failure(QStringLiteral("not enough memory"));
     } catch (const std::exception& e) {

@@ -4,22 +4,18 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 
-// Opening a PNG and bringing its pixels into the one form the shrink works on ("prepared"):
-// 8-bit samples, 1 or 3 colour bands, plus an alpha band only when the picture really has
-// transparency, and then premultiplied so that transparent pixels lend no colour to their neighbours.
+// Reading a PNG's pixels as rows of 8-bit samples: 1 to 4 bands (grey, grey + alpha, RGB, RGBA),
+// straight alpha.
 
-// Reads the header only; pixels stream later, top to bottom. Throws vips::VError, or
-// std::runtime_error for a picture too large to be a page.
+// Reads the header only; pixels stream later, top to bottom, already brought to 8 bits.
+// Throws vips::VError, or std::runtime_error for a picture too large to be a page.
 vips::VImage open_png(const std::filesystem::path& file);
 
-// Bytes the prepared picture needs when held in memory.
-std::uint64_t prepared_bytes(const vips::VImage& loaded);
+// Bytes of all the picture's rows held in memory.
+std::uint64_t decoded_bytes(const vips::VImage& picture);
 
-// Lazily, for streaming: an alpha band is taken as real transparency without looking at it.
-vips::VImage prepare_streamed(const vips::VImage& loaded);
-
-// Decodes now into memory, and drops an alpha band that is 255 everywhere.
-vips::VImage prepare_in_memory(const vips::VImage& loaded);
-
-bool has_alpha(const vips::VImage& picture);
+// Decodes the picture a strip at a time and hands over each row in order. Throws vips::VError when
+// the file turns out broken part way.
+void for_each_row(const vips::VImage& picture, const std::function<void(const std::uint8_t* samples)>& take_row);

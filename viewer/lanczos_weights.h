@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+// Which inputs, and how much of each, make one output sample of a Lanczos-3 shrink along one axis.
+// The kernel is stretched by the factor (in / out), so that it spans 3 × factor inputs on either side.
+// Inputs beyond an edge repeat the border one; their weight is added to it, so the taps are
+// always consecutive inputs within the line. The weights sum to one.
+struct LanczosTaps {
+    int first = 0;
+    std::vector<float> weights;
+};
+
+LanczosTaps lanczos3_taps(int out_index, int in_length, int out_length);
+
+// More taps than this never serve one output of a shrink from `in_length` to `out_length`.
+int max_lanczos3_taps(int in_length, int out_length);
+
+// The taps of every output of one axis, laid out flat so that a pass over a row reads them in order.
+// Each weight is repeated `lanes` times, one for each channel of a pixel, so that a pixel's channels
+// are multiplied by one contiguous group of floats.
+class LanczosTapTable {
+public:
+    LanczosTapTable(int in_length, int out_length, int lanes);
+
+    int first(int out_index) const { return firsts_[std::size_t(out_index)]; }
+    int count(int out_index) const { return int(offsets_[std::size_t(out_index) + 1] - offsets_[std::size_t(out_index)]); }
+    const float* weights(int out_index) const { return weights_.data() + offsets_[std::size_t(out_index)] * lanes_; }
+
+private:
+    std::size_t lanes_;
+    std::vector<int> firsts_;
+    std::vector<std::size_t> offsets_;  // one more than outputs: where each output's weights start
+    std::vector<float> weights_;
+};
