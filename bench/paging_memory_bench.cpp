@@ -1,0 +1,84 @@
+// Memory while paging: 200 spreads of 2400 × 1700 turned one by one in a real main window.
+// Reports the peak resident memory after the first page and after the last, so that a cache
+// that grows without bound, or a picture kept per page, shows as a rising figure.
+#include "app/comic_viewer_app.h"
+#include "app/guarded_application.h"
+#include "viewer/image_reader.h"
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <vips/vips8>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+using vips::VImage;
+
+namespace {
+
+constexpr int PAGES = 200;
+
+double peak_mib()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+void write_episode(const fs::path& folder)
+{
+    fs::create_directories(folder);
+    const VImage xy = VImage::xyz(2400, 1700);
+    const VImage spread = VImage::bandjoin({xy[0] / 10 % 256, xy[1] / 7 % 256, (xy[0] + xy[1]) / 13 % 256})
+                              .cast(VIPS_FORMAT_UCHAR)
+                              .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    const fs::path first = folder / "1-1.png";
+    spread.pngsave(first.c_str(), VImage::option()->set("compression", 1));
+    for (int page = 3; page < 2 * PAGES; page += 2)
+        fs::copy_file(first, folder / ("1-" + std::to_string(page) + ".png"));
+}
+
+void BM_PageThroughEpisode(benchmark::State& state)
+{
+    const fs::path base = fs::temp_directory_path() / "tnwl-paging-bench";
+    fs::remove_all(base);
+    for (const char* name : {"Orvel 1", "Orvel 2", "Orvel 3", "Extras"})
+        fs::create_directories(base / name);
+    write_episode(base / "Orvel 1");
+    for (auto _ : state) {
+        ComicViewerApp app(base);
+        app.resize(1600, 960);
+        app.show();
+        QCoreApplication::processEvents();
+        app.open_folder(QStringLiteral("Orvel 1"));
+        QCoreApplication::processEvents();
+        const double after_first = peak_mib();
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 1; i < PAGES; ++i) {
+            app.next_page();
+            QCoreApplication::processEvents();
+        }
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        state.counters["peak_mib_first_page"] = after_first;
+        state.counters["peak_mib_last_page"] = peak_mib();
+        state.counters["ms_per_page"] = 1000 * spent.count() / (PAGES - 1);
+        state.counters["cached_pages"] = double(app._image_cache.size());
+    }
+    fs::remove_all(base);
+}
+BENCHMARK(BM_PageThroughEpisode)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    GuardedApplication app(argc, argv);
+    ensure_image_reader_started();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
