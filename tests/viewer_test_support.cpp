@@ -1,5 +1,7 @@
 #include "tests/viewer_test_support.h"
 
+#include "tests/image_fixtures.h"
+
 #include "app/constants.h"
 
 #include <QApplication>
@@ -12,9 +14,7 @@ namespace fs = std::filesystem;
 
 void write_png(const fs::path& path, QSize size, QColor colour)
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    ASSERT_TRUE(image.save(QString::fromStdString(path.string()), "PNG"));
+    write_png(path, solid_image(size.width(), size.height(), colour).convertToFormat(QImage::Format_RGB32));
 }
 
 std::vector<SeenMessageBox> run_closing_message_boxes(const ComicViewerApp& app, const std::function<void()>& action)
