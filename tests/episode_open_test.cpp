@@ -185,17 +185,7 @@ TEST_F(OpenFolder, BackAndEscapeKeepTheEpisodeAndReopeningStartsAfreshAtTheFirst
 
 TEST_F(OpenFolder, AFolderThatCannotBeListedOpensNothingAndTheProgramGoesOn)
 {
-    const fs::path folder = episode("Orvel 2");
-    if (geteuid() == 0) {
-        // Permissions do not stop root; a kernel folder that refuses listing does, where there is one.
-        fs::remove(folder);
-        fs::create_directory_symlink("/proc/1/map_files", folder);
-    } else {
-        fs::permissions(folder, fs::perms::none);
-    }
-    std::error_code ec;
-    fs::directory_iterator probe(folder, ec);
-    if (!ec)
+    if (!make_unlistable(episode("Orvel 2")))
         GTEST_SKIP() << "no unlistable folder can be made here";
     set_earlier_episode();
     // Through the menu button, so that the failure travels the event loop as it does for a reader.

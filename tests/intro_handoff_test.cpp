@@ -102,10 +102,9 @@ TEST(IntroHandOff, IntroFolderWithoutFramesShowsTheMenuDuringConstruction)
 
 TEST(IntroHandOff, IntroFolderThatCannotBeListedIsSkipped)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root lists any folder, whatever its permissions";
     IntroBase setup(2);
-    fs::permissions(setup.intro, fs::perms::none);
+    if (!make_unlistable(setup.intro))
+        GTEST_SKIP() << "no unlistable folder can be made here";
     ComicViewerApp app(setup.base.path());
     ASSERT_EQ(app.log_messages.size(), 2);
     EXPECT_TRUE(app.log_messages[1].startsWith(QStringLiteral("[Init] Intro startup failed, skipping intro: ")));

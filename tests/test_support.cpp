@@ -4,6 +4,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -32,4 +33,17 @@ void write_file(const fs::path& path, const QByteArray& bytes)
 {
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.constData(), bytes.size());
+}
+
+bool make_unlistable(const fs::path& folder)
+{
+    if (geteuid() == 0) {
+        fs::remove_all(folder);
+        fs::create_directory_symlink("/proc/1/map_files", folder);
+    } else {
+        fs::permissions(folder, fs::perms::none);
+    }
+    std::error_code ec;
+    fs::directory_iterator probe(folder, ec);
+    return static_cast<bool>(ec);
 }

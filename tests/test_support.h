@@ -21,3 +21,8 @@ private:
 };
 
 void write_file(const std::filesystem::path& path, const QByteArray& bytes);
+
+// Turns an existing folder into one that cannot be listed. Permissions do not stop root, so for
+// root the folder becomes a link to a kernel folder that refuses listing. Returns false where no
+// such folder can be made, so the caller can skip.
+bool make_unlistable(const std::filesystem::path& folder);
