@@ -5,10 +5,23 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <csignal>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <system_error>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A test that crashes or is killed by its time limit runs no destructor; the server and the
+// viewer it started must not outlive it.
+void end_with_parent(QProcess& process)
+{
+    process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+}
+
+}  // namespace
 
 std::filesystem::path viewer_executable()
 {
@@ -27,6 +40,7 @@ VirtualDisplay::VirtualDisplay(QSize screen)
     // -displayfd 1: the server picks a free display and prints its number on standard output.
     // -noreset: without it the server restarts whenever its last client leaves, refusing
     // connections for a moment, and the next tool or program started would fail.
+    end_with_parent(server_);
     server_.start(QStringLiteral("Xvfb"),
                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"), QStringLiteral("-nolisten"),
                    QStringLiteral("tcp"),
@@ -145,6 +159,7 @@ ViewerRun::ViewerRun(const VirtualDisplay& display, const fs::path& program, con
         process_.setWorkingDirectory(QString::fromStdString(working_dir.string()));
     QObject::connect(&process_, &QProcess::readyReadStandardOutput, &process_, [this] { collect_output(); });
     started_at_ms_ = QDateTime::currentMSecsSinceEpoch();
+    end_with_parent(process_);
     process_.start(QString::fromStdString(program.string()), {});
     if (!process_.waitForStarted(10000))
         throw std::runtime_error("the viewer did not start");
