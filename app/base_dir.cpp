@@ -57,6 +57,11 @@ bool lies_within(const fs::path& child, const fs::path& parent)
 
 }  // namespace
 
+fs::path folder_in(const fs::path& base, std::string_view name)
+{
+    return base / fs::path(std::string(name));
+}
+
 fs::path program_start_path()
 {
     // argv[0] exactly as the process received it, without Qt's decoding, so that
@@ -120,7 +125,7 @@ std::vector<std::string> ensure_folders_exist(const fs::path& base, const std::o
     }
     std::vector<std::string> created;
     for (std::string_view name : FOLDERS) {
-        const fs::path folder = base / fs::path(std::string(name));
+        const fs::path folder = folder_in(base, name);
         if (fs::is_directory(folder, ec))
             continue;
         fs::create_directory(folder, ec);

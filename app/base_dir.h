@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Rules on disk for the base directory. Plain functions over paths, so they are tested without a window.
@@ -27,6 +28,9 @@ std::filesystem::path resource_base_path_for(const std::filesystem::path& start_
                                              const std::string& search_path,
                                              const std::filesystem::path& working_dir);
 std::filesystem::path resource_base_path();
+
+// A folder named by one of the program's own names (FOLDERS, "Intro") directly inside base.
+std::filesystem::path folder_in(const std::filesystem::path& base, std::string_view name);
 
 // Creates the missing episode folders under base; returns the names it created, in FOLDERS order.
 // Never creates anything inside the bundle resource directory, never fails towards its caller.

@@ -2,6 +2,7 @@
 
 #include "app/base_dir.h"
 #include "app/constants.h"
+#include "app/file_names.h"
 #include "intro_player/intro_player.h"
 
 #include <QFrame>
@@ -23,7 +24,7 @@ QString folders_created_text(const fs::path& base, const std::vector<std::string
     for (const std::string& name : created)
         names << QString::fromStdString(name);
     return QStringLiteral("The following folders were created in:\n%1\n\n%2\n\nDrop your PNGs there and open them from the menu.")
-        .arg(QString::fromStdString(base.string()), names.join(QStringLiteral(", ")));
+        .arg(display_path(base), names.join(QStringLiteral(", ")));
 }
 
 }  // namespace
@@ -48,7 +49,7 @@ ComicViewerApp::ComicViewerApp(fs::path base_dir)
     _build_viewer_frame();
     _bind_keys();
 
-    const fs::path intro_dir = base / fs::path(std::string(INTRO_FOLDER));
+    const fs::path intro_dir = folder_in(base, INTRO_FOLDER);
     std::error_code ec;
     if (fs::is_directory(intro_dir, ec)) {
         try {
@@ -89,7 +90,7 @@ void ComicViewerApp::_show_folders_created_box()
 
 void ComicViewerApp::_start_intro(const fs::path& intro_dir)
 {
-    log(QStringLiteral("[Init] Starting intro from folder: %1").arg(QString::fromStdString(intro_dir.string())));
+    log(QStringLiteral("[Init] Starting intro from folder: %1").arg(display_path(intro_dir)));
     intro_player = std::make_unique<IntroPlayer>(
         this, intro_dir, [this] { _on_intro_finished(); }, [this](const QString& line) { log(line); }, INTRO_FPS);
     intro_player->start();

@@ -1,6 +1,8 @@
 #include "app/comic_viewer_app.h"
 
+#include "app/base_dir.h"
 #include "app/constants.h"
+#include "app/file_names.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -14,24 +16,21 @@ namespace {
 // The episodes on offer: the existing episode folders, or all of them when none exists.
 QStringList episodes_on_offer(const fs::path& base)
 {
-    QStringList offer;
+    QStringList all, existing;
     std::error_code ec;
     for (std::string_view name : FOLDERS) {
-        if (fs::is_directory(base / fs::path(std::string(name)), ec))
-            offer << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+        all << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+        if (fs::is_directory(folder_in(base, name), ec))
+            existing << all.last();
     }
-    if (offer.isEmpty()) {
-        for (std::string_view name : FOLDERS)
-            offer << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-    }
-    return offer;
+    return existing.isEmpty() ? all : existing;
 }
 
 QString help_note_text(const fs::path& base)
 {
     const QString lines[] = {
         QStringLiteral("Looking for folders in:"),
-        QString::fromStdString(base.string()),
+        display_path(base),
         QString(),
         QStringLiteral("Orvel 1–3:"),
         QStringLiteral("  PNG naming: '1-1.png', '1-3.png', '2-1.png', ... (second number must be odd)"),
