@@ -3,6 +3,7 @@
 // that grows without bound, or a picture kept per page, shows as a rising figure.
 #include "app/comic_viewer_app.h"
 #include "app/guarded_application.h"
+#include "tests/test_support.h"
 #include "viewer/image_reader.h"
 
 #include <benchmark/benchmark.h>
@@ -44,8 +45,7 @@ void BM_PageThroughEpisode(benchmark::State& state)
 {
     const fs::path base = fs::temp_directory_path() / "tnwl-paging-bench";
     fs::remove_all(base);
-    for (const char* name : {"Orvel 1", "Orvel 2", "Orvel 3", "Extras"})
-        fs::create_directories(base / name);
+    make_episode_folders(base);
     write_episode(base / "Orvel 1");
     for (auto _ : state) {
         ComicViewerApp app(base);

@@ -42,8 +42,7 @@ void BM_StartupToWindow(benchmark::State& state)
 {
     VirtualDisplay display;
     TempDir base;
-    for (const char* name : {"Orvel 1", "Orvel 2", "Orvel 3", "Extras"})
-        fs::create_directory(base / name);
+    make_episode_folders(base.path());
     const fs::path viewer = link_viewer_into(base.path());
     double viewer_total = 0, empty_total = 0;
     for (auto _ : state) {

@@ -31,8 +31,7 @@ struct IntroBase {
         for (int i = 0; i < frames; ++i)
             write_png(intro / ("frame" + std::to_string(100 + i) + ".png"), solid_image(4, 3, QColor(200, 40, 40)));
         if (with_episodes) {
-            for (const char* name : {"Orvel 1", "Orvel 2", "Orvel 3", "Extras"})
-                fs::create_directory(base / name);
+            make_episode_folders(base.path());
         }
     }
     QString intro_text() const { return QString::fromStdString(intro.string()); }

@@ -22,11 +22,7 @@ const QStringList kAllEpisodes = {"Orvel 1", "Orvel 2", "Orvel 3", "Extras"};
 // A base directory that already holds every episode folder, so that no "Folders created" box
 // comes up in the middle of a test and waits for a click.
 struct FullBase : TempDir {
-    FullBase()
-    {
-        for (const QString& name : kAllEpisodes)
-            fs::create_directory(*this / name.toStdString());
-    }
+    FullBase() { make_episode_folders(path()); }
 };
 
 QStringList episode_buttons(const ComicViewerApp& app)

@@ -1,5 +1,8 @@
 #include "tests/test_support.h"
 
+#include "app/base_dir.h"
+#include "app/constants.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -33,6 +36,12 @@ void write_file(const fs::path& path, const QByteArray& bytes)
 {
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.constData(), bytes.size());
+}
+
+void make_episode_folders(const fs::path& base)
+{
+    for (std::string_view name : FOLDERS)
+        fs::create_directories(folder_in(base, name));
 }
 
 bool make_unlistable(const fs::path& folder)

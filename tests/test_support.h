@@ -22,6 +22,10 @@ private:
 
 void write_file(const std::filesystem::path& path, const QByteArray& bytes);
 
+// Creates every episode folder under base, so that the program creates nothing and shows no
+// "Folders created" box.
+void make_episode_folders(const std::filesystem::path& base);
+
 // Turns an existing folder into one that cannot be listed. Permissions do not stop root, so for
 // root the folder becomes a link to a kernel folder that refuses listing. Returns false where no
 // such folder can be made, so the caller can skip.

@@ -41,8 +41,7 @@ void run_events_for(int ms)
 
 ViewerWindowTest::ViewerWindowTest()
 {
-    for (std::string_view name : FOLDERS)
-        fs::create_directory(dir_.path() / std::string(name));
+    make_episode_folders(dir_.path());
     app_ = std::make_unique<ComicViewerApp>(dir_.path());
     start_lines_ = app_->log_messages.size();
 }

@@ -33,8 +33,8 @@ QImage intro_frame()
 struct IntroSetup {
     IntroSetup()
     {
-        for (const char* name : {"Orvel 1", "Orvel 2", "Orvel 3", "Extras", "Intro"})
-            fs::create_directory(base / name);
+        make_episode_folders(base.path());
+        fs::create_directory(base / "Intro");
         for (int i = 0; i < kFrames; ++i)
             write_png(base / "Intro" / ("f" + std::to_string(100 + i) + ".png"), intro_frame());
     }

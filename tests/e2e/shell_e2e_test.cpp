@@ -32,8 +32,7 @@ TEST(ShellEndToEnd, FirstStartCreatesFoldersAndReportsThemAfterTheDelay)
 TEST(ShellEndToEnd, KeysLeaveTheMenuAloneAndClosingExitsWithZero)
 {
     TempDir base;
-    for (const char* name : {"Orvel 1", "Orvel 2", "Orvel 3", "Extras"})
-        fs::create_directory(base / name);
+    make_episode_folders(base.path());
     const fs::path program = link_viewer_into(base.path());
     VirtualDisplay display;
     ViewerRun run(display, program);

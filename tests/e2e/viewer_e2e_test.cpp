@@ -61,8 +61,7 @@ class ViewerEndToEnd : public ::testing::Test {
 protected:
     ViewerEndToEnd()
     {
-        for (const char* name : {"Orvel 1", "Orvel 2", "Orvel 3", "Extras"})
-            fs::create_directory(base_ / name);
+        make_episode_folders(base_.path());
         write_png(base_ / "Orvel 1" / "1-1.png", {300, 200}, QColor(kRed));
         write_png(base_ / "Orvel 1" / "1-3.png", {200, 300}, QColor(kBlue));
     }
