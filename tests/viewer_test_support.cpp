@@ -2,7 +2,6 @@
 
 #include "tests/image_fixtures.h"
 
-
 #include <QApplication>
 #include <QImage>
 #include <QLayout>
