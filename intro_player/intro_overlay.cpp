@@ -1,6 +1,6 @@
-#include "app/file_names.h"
 #include "intro_player/intro_player.h"
 
+#include "app/file_names.h"
 #include "app/event_hook.h"
 #include "intro_player/frame_picture.h"
 #include "intro_player/intro_folder.h"

@@ -1,6 +1,6 @@
-#include "app/file_names.h"
 #include "intro_player/intro_player.h"
 
+#include "app/file_names.h"
 #include "intro_player/intro_folder.h"
 
 namespace fs = std::filesystem;
