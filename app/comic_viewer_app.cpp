@@ -31,7 +31,12 @@ QString folders_created_text(const fs::path& base, const std::vector<std::string
 
 ComicViewerApp::ComicViewerApp() : ComicViewerApp(resource_base_path()) {}
 
-ComicViewerApp::ComicViewerApp(fs::path base_dir)
+ComicViewerApp::ComicViewerApp(fs::path base_dir, PictureLoader picture_loader)
+    : _picture_pipeline(
+          this, [this](const PictureJob& job, ScaledPageImage result, bool shown) {
+              _on_picture_ready(job, std::move(result), shown);
+          },
+          std::move(picture_loader))
 {
     setWindowTitle(QStringLiteral("Tarnwhistle Orvel Viewer"));
     setMinimumSize(MIN_WINDOW_W, MIN_WINDOW_H);

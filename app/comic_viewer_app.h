@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "viewer/image_cache.h"
+#include "viewer/picture_pipeline.h"
 
 class QFrame;
 class QGraphicsView;
@@ -28,8 +29,9 @@ class IntroPlayer;
 class ComicViewerApp : public QMainWindow {
 public:
     ComicViewerApp();
-    // For tests and embedding: start on a given base directory instead of the program's own.
-    explicit ComicViewerApp(std::filesystem::path base_dir);
+    // For tests and embedding: start on a given base directory instead of the program's own, and
+    // make page pictures with the given loader instead of the decoder.
+    explicit ComicViewerApp(std::filesystem::path base_dir, PictureLoader picture_loader = {});
     ~ComicViewerApp() override;
 
     void log(const QString& msg);
@@ -58,6 +60,7 @@ public:
     void _render_current_page();
     std::optional<QPixmap> _load_photoimage(const std::filesystem::path& folder_path, const std::string& fname,
                                             QSize maxsize);
+    void _on_picture_ready(const PictureJob& job, ScaledPageImage result, bool shown);
 
     std::filesystem::path base;
     std::vector<std::string> _folders_created;
@@ -65,6 +68,7 @@ public:
     QPointer<QWidget> log_window;
     QPointer<QPlainTextEdit> log_text_widget;
     ImageCache _image_cache;
+    PicturePipeline _picture_pipeline;
     std::optional<QString> current_folder;
     std::vector<std::string> pages;  // file names as the file system gave them
     int page_index = 0;
@@ -93,6 +97,16 @@ private:
     void _show_folders_created_box();
     // Lays one screen out to fill the window; the other is taken out first.
     void _lay_out_screen(QFrame* shown, QFrame* hidden);
+    void _draw_page_picture(const QPixmap& image, QSize box);
+    std::vector<PictureJob> _pictures_ahead(const std::filesystem::path& folder_path, QSize area);
+
+    // The picture that the renders since the last full drawing wait for, and how many they are:
+    // each of them reports a failure.
+    struct AwaitedPicture {
+        PictureJob job;
+        int renders = 0;
+    };
+    std::optional<AwaitedPicture> _awaited_picture;
 
     QVBoxLayout* _screens = nullptr;
 };

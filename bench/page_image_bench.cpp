@@ -1,3 +1,4 @@
+#include "tests/comic_spreads.h"
 #include "viewer/image_cache.h"
 #include "viewer/image_reader.h"
 #include "viewer/page_image.h"
@@ -25,18 +26,6 @@ std::map<std::string, double>& seconds_per_page()
 {
     static std::map<std::string, double> results;
     return results;
-}
-
-// Flat panels, ink lines and a gradient, like a coloured comic spread; `transparent` cuts a see-through gutter.
-VImage comic_spread(bool transparent)
-{
-    const int width = 4000, height = 2800;
-    const VImage xy = VImage::xyz(width, height);
-    const VImage ink = ((xy[0] % 650) < 5) | ((xy[1] % 460) < 5) | (((xy[0] * 3 + xy[1] * 7) % 997) < 2);
-    const VImage flat = VImage::bandjoin({(xy[0] / 650) * 40 + 60, (xy[1] / 460) * 30 + 80, xy[0] / 20 % 200 + 30});
-    const VImage colour = ink.ifthenelse(VImage::black(width, height, VImage::option()->set("bands", 3)), flat);
-    const VImage spread = transparent ? colour.bandjoin(((xy[0] - width / 2).abs() < 60).ifthenelse(0, 255)) : colour;
-    return spread.cast(VIPS_FORMAT_UCHAR).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
 }
 
 struct Fixtures {
@@ -69,9 +58,9 @@ void timed(benchmark::State& state, const std::string& name, Step step)
 }
 
 // A failed load would time how fast errors are reported.
-void load(benchmark::State& state, const fs::path& file, QSize box)
+void load(benchmark::State& state, PageDecoder& decoder, const fs::path& file, QSize box)
 {
-    const ScaledPageImage loaded = load_scaled_page_image(file, box);
+    const ScaledPageImage loaded = decoder.load(file, box);
     if (!loaded.image)
         state.SkipWithError(loaded.error.toStdString().c_str());
     benchmark::DoNotOptimize(loaded);
@@ -92,10 +81,11 @@ void BM_Decode(benchmark::State& state)
 void BM_ColdLoad(benchmark::State& state)
 {
     const bool transparent = state.range(0) != 0;
+    PageDecoder decoder;
     bool flip = false;
     timed(state, "cold/" + kind(state), [&] {
         flip = !flip;
-        load(state, fixtures->file(transparent, flip ? "a" : "b"), BOX);
+        load(state, decoder, fixtures->file(transparent, flip ? "a" : "b"), BOX);
     });
 }
 
@@ -103,7 +93,7 @@ void BM_WarmLoad(benchmark::State& state)
 {
     ImageCache cache;
     const ImageCacheKey key{QStringLiteral("Orvel 1"), "1-2.png", BOX};
-    cache.insert(key, *load_scaled_page_image(fixtures->file(state.range(0) != 0), BOX).image);
+    cache.insert(key, QPixmap::fromImage(*PageDecoder().load(fixtures->file(state.range(0) != 0), BOX).image));
     timed(state, "warm/" + kind(state), [&] { benchmark::DoNotOptimize(cache.find(key)); });
 }
 
@@ -111,10 +101,11 @@ void BM_WarmLoad(benchmark::State& state)
 void BM_ResizeStep(benchmark::State& state)
 {
     const fs::path file = fixtures->file(state.range(0) != 0);
+    PageDecoder decoder;
     int step = 0;
     timed(state, "resize/" + kind(state), [&] {
         ++step;
-        load(state, file, BOX - QSize(step % 2 * 10, step % 2 * 6));
+        load(state, decoder, file, BOX - QSize(step % 2 * 10, step % 2 * 6));
     });
 }
 

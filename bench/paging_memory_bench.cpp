@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace fs = std::filesystem;
 using vips::VImage;
@@ -41,6 +42,16 @@ void write_episode(const fs::path& folder)
         fs::copy_file(first, folder / ("1-" + std::to_string(page) + ".png"));
 }
 
+// The picture of the page comes from another thread; the pages ahead are prepared by then too.
+void wait_until_drawn(ComicViewerApp& app)
+{
+    do {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } while (!app._picture_pipeline.idle());
+    QCoreApplication::processEvents();
+}
+
 void BM_PageThroughEpisode(benchmark::State& state)
 {
     const fs::path base = fs::temp_directory_path() / "tnwl-paging-bench";
@@ -53,12 +64,12 @@ void BM_PageThroughEpisode(benchmark::State& state)
         app.show();
         QCoreApplication::processEvents();
         app.open_folder(QStringLiteral("Orvel 1"));
-        QCoreApplication::processEvents();
+        wait_until_drawn(app);
         const double after_first = peak_mib();
         const auto start = std::chrono::steady_clock::now();
         for (int i = 1; i < PAGES; ++i) {
             app.next_page();
-            QCoreApplication::processEvents();
+            wait_until_drawn(app);
         }
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
         state.counters["peak_mib_first_page"] = after_first;

@@ -1,7 +1,7 @@
 #include "viewer/page_image.h"
 
 #include "tests/png_fixtures.h"
-#include "tests/test_support.h"
+#include "tests/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <vips/vips8>
@@ -41,12 +41,12 @@ TEST(HugePageImage, IsShownShrunkWithPeakMemoryUnderAGigabyte)
     const TempDir dir;
     save_png(huge_spread(20000, 14000), dir / "huge.png", VImage::option()->set("compression", 1));
     const auto start = std::chrono::steady_clock::now();
-    const ScaledPageImage loaded = load_scaled_page_image(dir / "huge.png", {1600, 900});
+    const ScaledPageImage loaded = PageDecoder().load(dir / "huge.png", {1600, 900});
     const std::chrono::duration<double> load_time = std::chrono::steady_clock::now() - start;
     std::cout << "load time: " << load_time.count() << " s\n";
     ASSERT_TRUE(loaded.image) << loaded.error.toStdString();
     EXPECT_EQ(loaded.image->size(), QSize(1286, 900));
-    const QImage shown = premultiplied_pixels(loaded.image->toImage());
+    const QImage shown = premultiplied_pixels(*loaded.image);
     EXPECT_EQ(qAlpha(shown.pixel(643, 450)), 0) << "the transparent gutter";
     EXPECT_EQ(qAlpha(shown.pixel(100, 450)), 255);
     const long peak = peak_resident_mib();

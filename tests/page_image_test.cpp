@@ -3,7 +3,7 @@
 
 #include "tests/lanczos_reference.h"
 #include "tests/png_fixtures.h"
-#include "tests/test_support.h"
+#include "tests/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <vips/vips8>
@@ -17,13 +17,17 @@ using vips::VImage;
 
 namespace {
 
-QImage load_pixels(const fs::path& file, QSize box)
+// A decoder of its own for each load, unless a test is about what one decoder keeps.
+ScaledPageImage load_once(const fs::path& file, QSize box) { return PageDecoder().load(file, box); }
+
+QImage pixels_of(const ScaledPageImage& loaded)
 {
-    const ScaledPageImage loaded = load_scaled_page_image(file, box);
     EXPECT_TRUE(loaded.image.has_value()) << loaded.error.toStdString();
     EXPECT_TRUE(loaded.error.isEmpty());
-    return loaded.image ? premultiplied_pixels(loaded.image->toImage()) : QImage();
+    return loaded.image ? premultiplied_pixels(*loaded.image) : QImage();
 }
+
+QImage load_pixels(const fs::path& file, QSize box) { return pixels_of(load_once(file, box)); }
 
 Rgba premultiplied(Rgba straight)
 {
@@ -91,10 +95,10 @@ TEST(PageImage, ShownSizeFitsTheBoxAndNeverEnlarges)
     for (const auto& c : cases) {
         const fs::path file = dir / "page.png";
         save_png(VImage::black(c.picture.width(), c.picture.height()).linear(1.0, 90.0).cast(VIPS_FORMAT_UCHAR), file);
-        const ScaledPageImage loaded = load_scaled_page_image(file, c.box);
+        const ScaledPageImage loaded = load_once(file, c.box);
         ASSERT_TRUE(loaded.image) << loaded.error.toStdString();
         EXPECT_EQ(loaded.image->size(), c.expected) << c.picture.width() << "x" << c.picture.height();
-        EXPECT_EQ(displayed(loaded.image->toImage(), 0, 0), (Rgba{90, 90, 90, 255}));
+        EXPECT_EQ(displayed(*loaded.image, 0, 0), (Rgba{90, 90, 90, 255}));
     }
 }
 
@@ -186,19 +190,19 @@ TEST(PageImage, AnAlphaBandThatIsOpaqueEverywhereGivesAnOpaqueImage)
     const TempDir dir;
     save_png(rgba_picture(37, 29, opaque_patterned), dir / "rgba.png");
     save_png(rgba_picture(37, 29, opaque_patterned).extract_band(0, VImage::option()->set("n", 3)), dir / "rgb.png");
-    const ScaledPageImage with_alpha = load_scaled_page_image(dir / "rgba.png", {12, 12});
+    const ScaledPageImage with_alpha = load_once(dir / "rgba.png", {12, 12});
     ASSERT_TRUE(with_alpha.image);
     EXPECT_FALSE(with_alpha.image->hasAlphaChannel());
-    EXPECT_EQ(premultiplied_pixels(with_alpha.image->toImage()), load_pixels(dir / "rgb.png", {12, 12}));
+    EXPECT_EQ(premultiplied_pixels(*with_alpha.image), load_pixels(dir / "rgb.png", {12, 12}));
 }
 
 TEST(PageImage, DisplayImageNeedsNoConversionToPaint)
 {
     const TempDir dir;
     save_png(rgba_picture(8, 6, patterned), dir / "p.png");
-    const ScaledPageImage loaded = load_scaled_page_image(dir / "p.png", {4, 4});
+    const ScaledPageImage loaded = load_once(dir / "p.png", {4, 4});
     ASSERT_TRUE(loaded.image);
-    EXPECT_EQ(loaded.image->toImage().format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(loaded.image->format(), QImage::Format_ARGB32_Premultiplied);
 }
 
 struct PngKindCase {
@@ -303,7 +307,7 @@ class BrokenInputs : public testing::TestWithParam<BrokenCase> {};
 TEST_P(BrokenInputs, GiveNoImageAndTheirOwnDescription)
 {
     const TempDir dir;
-    const ScaledPageImage loaded = load_scaled_page_image(GetParam().make(dir), {880, 460});
+    const ScaledPageImage loaded = load_once(GetParam().make(dir), {880, 460});
     EXPECT_FALSE(loaded.image);
     EXPECT_FALSE(loaded.error.isEmpty());
     EXPECT_FALSE(loaded.error.contains(QLatin1Char('\n'))) << loaded.error.toStdString();
@@ -343,8 +347,8 @@ TEST(PageImage, AFailureLeavesNothingBehindForTheNextLoad)
     const TempDir dir;
     write_file(dir / "bad.png", "hello\n");
     save_png(rgba_picture(4, 3, patterned), dir / "good.png");
-    EXPECT_FALSE(load_scaled_page_image(dir / "bad.png", {50, 50}).image);
-    const ScaledPageImage good = load_scaled_page_image(dir / "good.png", {50, 50});
+    EXPECT_FALSE(load_once(dir / "bad.png", {50, 50}).image);
+    const ScaledPageImage good = load_once(dir / "good.png", {50, 50});
     EXPECT_TRUE(good.image);
     EXPECT_TRUE(good.error.isEmpty()) << good.error.toStdString();
 }
@@ -353,11 +357,23 @@ TEST(PageImage, ANewBoxForTheSameUnchangedFileDoesNotDecodeAgain)
 {
     const TempDir dir;
     save_png(rgba_picture(40, 20, patterned), dir / "p.png");
-    const auto before = page_image_decode_count();
-    EXPECT_EQ(load_pixels(dir / "p.png", {20, 20}).size(), QSize(20, 10));
-    EXPECT_EQ(load_pixels(dir / "p.png", {10, 10}).size(), QSize(10, 5));
-    EXPECT_EQ(load_pixels(dir / "p.png", {100, 100}).size(), QSize(40, 20));
-    EXPECT_EQ(page_image_decode_count(), before + 1);
+    PageDecoder decoder;
+    EXPECT_EQ(pixels_of(decoder.load(dir / "p.png", {20, 20})).size(), QSize(20, 10));
+    EXPECT_EQ(pixels_of(decoder.load(dir / "p.png", {10, 10})).size(), QSize(10, 5));
+    EXPECT_EQ(pixels_of(decoder.load(dir / "p.png", {100, 100})).size(), QSize(40, 20));
+    EXPECT_EQ(decoder.decode_count(), 1u);
+}
+
+TEST(PageImage, APictureLoadedWithoutRememberingLeavesTheKeptOneInPlace)
+{
+    const TempDir dir;
+    save_png(rgba_picture(40, 20, patterned), dir / "shown.png");
+    save_png(rgba_picture(40, 20, patterned), dir / "ahead.png");
+    PageDecoder decoder;
+    pixels_of(decoder.load(dir / "shown.png", {20, 20}));
+    pixels_of(decoder.load(dir / "ahead.png", {20, 20}, false));
+    pixels_of(decoder.load(dir / "shown.png", {10, 10}));
+    EXPECT_EQ(decoder.decode_count(), 2u);
 }
 
 TEST(PageImage, AFileChangedOnDiskIsDecodedAgain)
@@ -365,13 +381,13 @@ TEST(PageImage, AFileChangedOnDiskIsDecodedAgain)
     const TempDir dir;
     const auto filled = [](std::uint8_t v) { return [v](int, int) { return Rgba{v, v, v, 255}; }; };
     save_png(rgba_picture(8, 8, filled(10)), dir / "p.png");
-    EXPECT_EQ(displayed(load_pixels(dir / "p.png", {4, 4}), 0, 0), (Rgba{10, 10, 10, 255}));
+    PageDecoder decoder;
+    EXPECT_EQ(displayed(pixels_of(decoder.load(dir / "p.png", {4, 4})), 0, 0), (Rgba{10, 10, 10, 255}));
     const auto modified = fs::last_write_time(dir / "p.png");
     save_png(rgba_picture(8, 8, filled(200)), dir / "p.png");
     fs::last_write_time(dir / "p.png", modified + std::chrono::seconds(2));
-    const auto before = page_image_decode_count();
-    EXPECT_EQ(displayed(load_pixels(dir / "p.png", {4, 4}), 0, 0), (Rgba{200, 200, 200, 255}));
-    EXPECT_EQ(page_image_decode_count(), before + 1);
+    EXPECT_EQ(displayed(pixels_of(decoder.load(dir / "p.png", {4, 4})), 0, 0), (Rgba{200, 200, 200, 255}));
+    EXPECT_EQ(decoder.decode_count(), 2u);
 }
 
 TEST(PageImage, OnlyTheLastDecodedPictureIsKept)
@@ -379,8 +395,8 @@ TEST(PageImage, OnlyTheLastDecodedPictureIsKept)
     const TempDir dir;
     save_png(rgba_picture(8, 8, patterned), dir / "a.png");
     save_png(rgba_picture(8, 8, patterned), dir / "b.png");
-    const auto before = page_image_decode_count();
+    PageDecoder decoder;
     for (const char* name : {"a.png", "b.png", "a.png"})
-        load_pixels(dir / name, {4, 4});
-    EXPECT_EQ(page_image_decode_count(), before + 3);
+        pixels_of(decoder.load(dir / name, {4, 4}));
+    EXPECT_EQ(decoder.decode_count(), 3u);
 }

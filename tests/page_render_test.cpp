@@ -47,6 +47,7 @@ protected:
         set_episode(kOrvel1, {page});
         app().content->resize(content_size);
         app()._render_current_page();
+        wait_for_pictures();
     }
 };
 
@@ -309,24 +310,24 @@ TEST_F(PageRender, SameFileNameInTwoEpisodesGivesTwoCacheEntries)
     for (const auto& [name, colour] : episodes) {
         set_episode(name, {"1-1.png"});
         app()._render_current_page();
+        wait_for_pictures();
         ASSERT_NE(image_item(), nullptr);
         EXPECT_EQ(image_item()->pixmap().toImage().pixelColor(0, 0), colour) << name.toStdString();
     }
     EXPECT_EQ(app()._image_cache.size(), 2u);
 }
 
-TEST_F(PageRender, LoadingAPictureKeysTheCacheByEpisodeNameAndBox)
+TEST_F(PageRender, PicturesAreCachedByEpisodeNameAndBox)
 {
     write_png(episode("Orvel 1") / "1-1.png", {200, 100});
-    app().current_folder = kOrvel1;
-    const std::optional<QPixmap> small = app()._load_photoimage(episode("Orvel 1"), "1-1.png", {50, 50});
+    for (QSize content : {QSize(70, 70), QSize(820, 620)})
+        render_page("1-1.png", content);
+    const std::optional<QPixmap> small = app()._image_cache.find({kOrvel1, "1-1.png", {50, 50}});
     ASSERT_TRUE(small);
     EXPECT_EQ(small->size(), QSize(50, 25));
-    const std::optional<QPixmap> large = app()._load_photoimage(episode("Orvel 1"), "1-1.png", {800, 600});
+    const std::optional<QPixmap> large = app()._image_cache.find({kOrvel1, "1-1.png", {800, 600}});
     ASSERT_TRUE(large);
     EXPECT_EQ(large->size(), QSize(200, 100)) << "never enlarged";
-    EXPECT_TRUE(app()._image_cache.find({kOrvel1, "1-1.png", {50, 50}}));
-    EXPECT_TRUE(app()._image_cache.find({kOrvel1, "1-1.png", {800, 600}}));
     EXPECT_FALSE(app()._image_cache.find({QStringLiteral("Orvel 2"), "1-1.png", {50, 50}}));
 }
 

@@ -1,26 +1,8 @@
 #pragma once
 
-#include <QByteArray>
+#include "tests/temp_dir.h"
 
 #include <filesystem>
-#include <string>
-
-// A fresh temporary directory, removed with everything in it when the fixture goes.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
-
-void write_file(const std::filesystem::path& path, const QByteArray& bytes);
 
 // Creates every episode folder under base, so that the program creates nothing and shows no
 // "Folders created" box.

@@ -3,6 +3,7 @@
 #include "tests/image_fixtures.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QLayout>
 #include <QTest>
@@ -40,8 +41,24 @@ void run_events_for(int ms)
 ViewerWindowTest::ViewerWindowTest()
 {
     make_episode_folders(dir_.path());
-    app_ = std::make_unique<ComicViewerApp>(dir_.path());
+    use_picture_loader({});
+}
+
+void ViewerWindowTest::use_picture_loader(PictureLoader loader)
+{
+    app_.reset();
+    app_ = std::make_unique<ComicViewerApp>(dir_.path(), std::move(loader));
     start_lines_ = app_->log_messages.size();
+}
+
+void ViewerWindowTest::wait_for_pictures()
+{
+    const QDeadlineTimer deadline(std::chrono::seconds(60));
+    while (!app_->_picture_pipeline.idle() && !deadline.hasExpired())
+        QTest::qWait(1);
+    ASSERT_TRUE(app_->_picture_pipeline.idle()) << "pictures still being prepared";
+    // What was finished last is handed over through the event loop.
+    QCoreApplication::processEvents();
 }
 
 QStringList ViewerWindowTest::new_log_lines() const

@@ -49,6 +49,10 @@ protected:
     bool laid_out(const QWidget* screen) const;
     // Sets the episode state as an opening would, without listing a folder.
     void set_episode(const QString& name, std::vector<std::string> pages, int index = 0);
+    // Lets the event loop run until every picture asked for is prepared and handed over.
+    void wait_for_pictures();
+    // A new main window over the same base directory whose pictures come from `loader`.
+    void use_picture_loader(PictureLoader loader);
 
     TempDir dir_;
     std::unique_ptr<ComicViewerApp> app_;

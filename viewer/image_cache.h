@@ -1,5 +1,7 @@
 #pragma once
 
+#include "viewer/picture_budget.h"
+
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -17,6 +19,7 @@ struct ImageCacheKey {
     std::string file_name;
     QSize box;
 
+    friend bool operator==(const ImageCacheKey&, const ImageCacheKey&) = default;
     friend bool operator<(const ImageCacheKey& a, const ImageCacheKey& b)
     {
         return std::tuple(a.episode, a.file_name, a.box.width(), a.box.height())
@@ -29,12 +32,14 @@ struct ImageCacheKey {
 // even when it alone is over the budget.
 class ImageCache {
 public:
-    static constexpr std::size_t DEFAULT_BUDGET_BYTES = std::size_t(256) << 20;
+    static constexpr std::size_t DEFAULT_BUDGET_BYTES = PICTURE_CACHE_BUDGET;
 
     explicit ImageCache(std::size_t budget_bytes = DEFAULT_BUDGET_BYTES);
 
     // Marks the entry as the most recently used.
     std::optional<QPixmap> find(const ImageCacheKey& key);
+    // Leaves the order of use alone.
+    bool contains(const ImageCacheKey& key) const { return index_.contains(key); }
     // Does nothing when the key is present.
     void insert(const ImageCacheKey& key, const QPixmap& image);
 

@@ -1,21 +1,18 @@
 #include "viewer/image_reader.h"
 
-#include <QCoreApplication>
 #include <vips/vips8>
 
 #include <algorithm>
 #include <stdexcept>
 #include <string>
 
-void ensure_image_reader_started()
+namespace {
+
+void start_image_reader()
 {
-    static bool started = false;
-    if (started)
-        return;
-    // vips looks for its data beside the program; any name will do when there is no application.
-    const QByteArray program = QCoreApplication::instance() ? QCoreApplication::applicationFilePath().toLocal8Bit()
-                                                            : QByteArray();
-    if (VIPS_INIT(program.isEmpty() ? "tarnwhistle-orvel-viewer" : program.constData()) != 0) {
+    // The name only helps vips guess its install folder, and the system's vips knows its own; the
+    // program's real path is not asked for, since this may run on any thread.
+    if (VIPS_INIT("tarnwhistle-orvel-viewer") != 0) {
         std::string reason = vips_error_buffer();
         std::replace(reason.begin(), reason.end(), '\n', ' ');
         vips_error_clear();
@@ -24,5 +21,13 @@ void ensure_image_reader_started()
     // vips 8.14's operation cache hands back the old picture of a file changed on disk (it knows
     // a load by its file name only), and would pin large pictures in memory besides.
     vips_cache_set_max(0);
-    started = true;
+}
+
+}  // namespace
+
+void ensure_image_reader_started()
+{
+    // A start that failed is tried again by the next call.
+    static const bool started = (start_image_reader(), true);
+    (void)started;
 }

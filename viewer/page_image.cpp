@@ -1,92 +1,126 @@
 #include "viewer/page_image.h"
 
-#include "viewer/decoded_page_memo.h"
 #include "viewer/fitted_size.h"
 #include "viewer/image_reader.h"
 #include "viewer/lanczos_shrink.h"
 #include "viewer/png_source.h"
+#include "viewer/row_handoff.h"
 #include "viewer/vips_failure.h"
 
 #include <cstring>
+#include <exception>
 #include <new>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 using vips::VImage;
 
 namespace {
 
-// Pictures larger than this once decoded stream through the shrink instead of being kept:
-// a 20000 × 14000 spread would need over a gigabyte.
-constexpr std::uint64_t MAX_MEMO_BYTES = 192ull << 20;
+// Slots between the decoding and the shrinking thread when the picture is not kept whole: enough to
+// ride out a strip of decoding, a few megabytes even for the widest picture.
+constexpr int RING_ROWS = 64;
 
-struct DecodeState {
-    DecodedPageMemo memo;
-    std::uint64_t decodes = 0;
+struct Stopped : std::exception {
+    const char* what() const noexcept override { return "stopped"; }
 };
 
-DecodeState& decode_state()
-{
-    static DecodeState state;
-    return state;
-}
-
-// Only the moving overload lets the pixmap adopt the image's buffer; the copying one converts a copy.
-QPixmap to_pixmap(QImage image) { return QPixmap::fromImage(std::move(image)); }
-
-QPixmap shrunk_from_memory(const DecodedPicture& picture, QSize box)
+QImage shrunk_from_memory(const DecodedPicture& picture, QSize box)
 {
     LanczosShrink shrink(picture.size, picture.bands, fitted_size(picture.size, box));
     for (int y = 0; y < picture.size.height(); ++y)
         shrink.add_row(picture.row(y));
-    return to_pixmap(shrink.take_result());
+    return shrink.take_result();
 }
 
-// Decodes and shrinks in one pass; the decoded rows are kept as well when `keep` has room for them.
-QPixmap decoded_and_shrunk(const VImage& png, QSize box, std::optional<DecodedPicture>& keep)
+// The shrinking thread's side: every row handed over, then nothing more.
+void shrink_rows(RowHandoff& rows, LanczosShrink& shrink, std::exception_ptr& failure)
+{
+    try {
+        while (const std::uint8_t* row = rows.next_row()) {
+            shrink.add_row(row);
+            rows.release();
+        }
+    } catch (...) {
+        failure = std::current_exception();
+        rows.abandon();
+    }
+}
+
+void decode_rows(const VImage& png, RowHandoff& rows, const std::stop_token& stop)
+{
+    const std::size_t row_bytes = std::size_t(decoded_bytes(png) / std::uint64_t(png.height()));
+    for_each_row(png, [&](const std::uint8_t* samples) {
+        if (stop.stop_requested())
+            throw Stopped();
+        std::uint8_t* slot = rows.next_slot();
+        if (!slot)
+            throw Stopped();  // the shrinking side failed; its own failure is reported
+        std::memcpy(slot, samples, row_bytes);
+        rows.publish();
+    });
+}
+
+// Decodes on this thread while another shrinks the rows already decoded, so that a page costs
+// about as long as its decoding alone. The rows land in `keep` when there is one.
+QImage decoded_and_shrunk(const VImage& png, QSize box, std::optional<DecodedPicture>& keep,
+                          const std::stop_token& stop)
 {
     const QSize size(png.width(), png.height());
+    const std::size_t row_bytes = std::size_t(decoded_bytes(png) / std::uint64_t(size.height()));
+    std::vector<std::uint8_t> ring;
+    if (!keep)
+        ring.resize(row_bytes * std::size_t(std::min(RING_ROWS, size.height())));
+    RowHandoff rows(keep ? keep->row(0) : ring.data(), row_bytes, keep ? size.height() : std::min(RING_ROWS, size.height()));
     LanczosShrink shrink(size, png.bands(), fitted_size(size, box));
-    int y = 0;
-    for_each_row(png, [&](const std::uint8_t* samples) {
-        if (keep)
-            std::memcpy(keep->row(y++), samples, keep->row_bytes());
-        shrink.add_row(samples);
-    });
-    return to_pixmap(shrink.take_result());
-}
-
-QPixmap load(const fs::path& file, QSize box)
-{
-    DecodeState& state = decode_state();
-    const std::optional<FileStamp> stamp = stamp_of(file);
-    if (stamp)
-        if (const DecodedPicture* kept = state.memo.find(file, *stamp))
-            return shrunk_from_memory(*kept, box);
-    std::optional<DecodedPicture> previous = state.memo.release();
-    const VImage png = open_png(file);
-    ++state.decodes;
-    std::optional<DecodedPicture> keep;
-    if (stamp && decoded_bytes(png) <= MAX_MEMO_BYTES)
-        keep.emplace(QSize(png.width(), png.height()), png.bands(), std::move(previous));
-    previous.reset();
-    QPixmap shown = decoded_and_shrunk(png, box, keep);
-    if (keep)
-        state.memo.remember(file, *stamp, std::move(*keep));
-    return shown;
+    std::exception_ptr shrink_failure;
+    {
+        const std::jthread shrinker([&] { shrink_rows(rows, shrink, shrink_failure); });
+        try {
+            decode_rows(png, rows, stop);
+            rows.finish();
+        } catch (...) {
+            rows.abandon();
+            throw;
+        }
+    }
+    if (shrink_failure)
+        std::rethrow_exception(shrink_failure);
+    return shrink.take_result();
 }
 
 ScaledPageImage failure(const QString& error) { return {std::nullopt, error}; }
 
 }  // namespace
 
-ScaledPageImage load_scaled_page_image(const fs::path& file, QSize box)
+QImage PageDecoder::load_or_throw(const fs::path& file, QSize box, bool remember, const std::stop_token& stop)
+{
+    const std::optional<FileStamp> stamp = stamp_of(file);
+    if (stamp)
+        if (const DecodedPicture* kept = memo_.find(file, *stamp))
+            return shrunk_from_memory(*kept, box);
+    std::optional<DecodedPicture> previous = remember ? memo_.release() : std::nullopt;
+    const VImage png = open_png(file);
+    ++decodes_;
+    std::optional<DecodedPicture> keep;
+    if (remember && stamp && decoded_bytes(png) <= MAX_MEMO_BYTES)
+        keep.emplace(QSize(png.width(), png.height()), png.bands(), std::move(previous));
+    previous.reset();
+    QImage shown = decoded_and_shrunk(png, box, keep, stop);
+    if (keep)
+        memo_.remember(file, *stamp, std::move(*keep));
+    return shown;
+}
+
+ScaledPageImage PageDecoder::load(const fs::path& file, QSize box, bool remember, std::stop_token stop)
 {
     try {
         ensure_image_reader_started();
         const VipsFailureCapture capture;
         try {
-            return {load(file, box), QString()};
+            return {load_or_throw(file, box, remember, stop), QString()};
         } catch (const vips::VError&) {
             return failure(capture.description(QStringLiteral("not a readable PNG image")));
         }
@@ -96,5 +130,3 @@ ScaledPageImage load_scaled_page_image(const fs::path& file, QSize box)
         return failure(QString::fromUtf8(e.what()));
     }
 }
-
-std::uint64_t page_image_decode_count() { return decode_state().decodes; }

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <utility>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -30,6 +32,12 @@ void start_page_drawing(QGraphicsView* canvas, QSize box)
     scene->clear();
     scene->addRect(0, 0, box.width(), box.height(), Qt::NoPen, QColor(QString::fromLatin1(BOX_COLOUR)));
 }
+
+// Next page first, then the one before, then the one after next.
+constexpr int PAGES_AHEAD[] = {1, -1, 2};
+
+// Only the moving overload lets the pixmap adopt the image's buffer; the copying one converts a copy.
+QPixmap to_pixmap(QImage image) { return QPixmap::fromImage(std::move(image)); }
 
 }  // namespace
 
@@ -63,31 +71,77 @@ void ComicViewerApp::_render_current_page()
 
     const QSize box = image_box(area, left_shown, right_shown);
     start_page_drawing(canvas, box);
-    if (page.image_name) {
-        if (const std::optional<QPixmap> image = _load_photoimage(folder_path, *page.image_name, box))
-            canvas->scene()->addPixmap(*image)->setPos(image_offset(box, image->size()));
-        else
-            log(QStringLiteral("[Render] Failed to load image: %1").arg(display_path(folder_path / fs::path(*page.image_name))));
-    }
+    if (!page.image_name)
+        _awaited_picture.reset();
+    else if (const std::optional<QPixmap> image = _load_photoimage(folder_path, *page.image_name, box))
+        _draw_page_picture(*image, box);
 
     page_label->setText(QStringLiteral("%1 — Page %2/%3")
                             .arg(*current_folder, QString::number(page_index + 1), QString::number(pages.size())));
     prev_btn->setEnabled(page_index > 0);
     next_btn->setEnabled(page_index < int(pages.size()) - 1);
+    _picture_pipeline.want(_awaited_picture ? std::optional(_awaited_picture->job) : std::nullopt,
+                           _pictures_ahead(folder_path, area));
 }
 
+void ComicViewerApp::_draw_page_picture(const QPixmap& image, QSize box)
+{
+    canvas->scene()->addPixmap(image)->setPos(image_offset(box, image.size()));
+}
+
+// Takes the picture from the cache, or notes that this render waits for it: the pipeline prepares
+// it and _on_picture_ready draws it, or reports its failure, when it comes.
 std::optional<QPixmap> ComicViewerApp::_load_photoimage(const fs::path& folder_path, const std::string& fname,
                                                         QSize maxsize)
 {
     const ImageCacheKey key{current_folder.value_or(QString()), fname, maxsize};
-    if (std::optional<QPixmap> cached = _image_cache.find(key))
+    if (std::optional<QPixmap> cached = _image_cache.find(key)) {
+        _awaited_picture.reset();
         return cached;
-    const fs::path file = folder_path / fs::path(fname);
-    ScaledPageImage loaded = load_scaled_page_image(file, maxsize);
-    if (!loaded.image) {
-        log(QStringLiteral("[Image] Error loading %1: %2").arg(display_path(file), loaded.error));
-        return std::nullopt;
     }
-    _image_cache.insert(key, *loaded.image);
-    return std::move(loaded.image);
+    if (_awaited_picture && _awaited_picture->job.key == key)
+        ++_awaited_picture->renders;
+    else
+        _awaited_picture = AwaitedPicture{{key, folder_path / fs::path(fname)}, 1};
+    return std::nullopt;
+}
+
+// The pages the reader is likely to turn to, each at the box it would get in this content area.
+std::vector<PictureJob> ComicViewerApp::_pictures_ahead(const fs::path& folder_path, QSize area)
+{
+    std::vector<PictureJob> ahead;
+    for (const int step : PAGES_AHEAD) {
+        const int index = page_index + step;
+        if (index < 0 || index >= int(pages.size()))
+            continue;
+        const ResolvedPage page = resolve_page(folder_path, *current_folder, pages[std::size_t(index)]);
+        if (!page.image_name)
+            continue;
+        const ImageCacheKey key{*current_folder, *page.image_name,
+                                image_box(area, has_text(page.left_text), has_text(page.right_text))};
+        if (!_image_cache.contains(key))
+            ahead.push_back({key, folder_path / fs::path(*page.image_name)});
+    }
+    return ahead;
+}
+
+void ComicViewerApp::_on_picture_ready(const PictureJob& job, ScaledPageImage result, bool shown)
+{
+    std::optional<QPixmap> image;
+    if (result.image) {
+        image = to_pixmap(std::move(*result.image));
+        _image_cache.insert(job.key, *image);
+    }
+    if (!shown || !_awaited_picture || !(_awaited_picture->job.key == job.key))
+        return;
+    const AwaitedPicture awaited = *std::exchange(_awaited_picture, std::nullopt);
+    if (image) {
+        _draw_page_picture(*image, job.key.box);
+        return;
+    }
+    const QString path = display_path(job.file);
+    for (int render = 0; render < awaited.renders; ++render) {
+        log(QStringLiteral("[Image] Error loading %1: %2").arg(path, result.error));
+        log(QStringLiteral("[Render] Failed to load image: %1").arg(path));
+    }
 }

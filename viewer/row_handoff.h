@@ -1,0 +1,44 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+
+// Rows passed from the thread that decodes a picture to the one that shrinks it, through a ring of
+// slots that each hold one row. When the ring holds every row of the picture, the rows stay there
+// afterwards, which is how a decoded picture is kept whole while being shrunk.
+class RowHandoff {
+public:
+    RowHandoff(std::uint8_t* storage, std::size_t row_bytes, int slots);
+
+    // Decoding side. The slot for the next row, waiting while every slot is still unread;
+    // null once the shrinking side has given up.
+    std::uint8_t* next_slot();
+    void publish();
+    // No more rows: the shrinking side takes those published and stops.
+    void finish();
+
+    // Shrinking side. The next published row, waiting for it; null when the rows are over or
+    // the decoding side has given up.
+    const std::uint8_t* next_row();
+    void release();
+
+    // Either side: stop the other at once.
+    void abandon();
+
+private:
+    std::uint8_t* slot(std::uint64_t index) const;
+    void commit_filled();
+
+    std::uint8_t* storage_;
+    std::size_t row_bytes_;
+    std::uint64_t slots_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::uint64_t filled_ = 0;     // decoding side only: rows written, published or not
+    std::uint64_t published_ = 0;
+    std::uint64_t released_ = 0;
+    bool finished_ = false;
+    bool abandoned_ = false;
+};
