@@ -5,6 +5,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -60,6 +61,14 @@ FrameDecode decode_frame(const fs::path& path)
 int frame_scale(QSize area, QSize frame)
 {
     return std::max(1, std::min(area.width() / frame.width(), area.height() / frame.height()));
+}
+
+QRect picture_geometry(QSize area, QSize picture, qreal ratio)
+{
+    const QSizeF layout = QSizeF(picture) / ratio;
+    const QPoint top_left(area.width() / 2 - static_cast<int>(std::floor(layout.width() / 2)),
+                          area.height() / 2 - static_cast<int>(std::floor(layout.height() / 2)));
+    return {top_left, QSize(static_cast<int>(std::ceil(layout.width())), static_cast<int>(std::ceil(layout.height())))};
 }
 
 QImage enlarge_over_black(const QImage& rgba, int scale, QImage reuse)

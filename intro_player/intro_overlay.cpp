@@ -1,7 +1,8 @@
 #include "intro_player/intro_player.h"
 
-#include "app/file_names.h"
+#include "app/device_pixels.h"
 #include "app/event_hook.h"
+#include "app/file_names.h"
 #include "intro_player/frame_picture.h"
 #include "intro_player/intro_folder.h"
 
@@ -49,8 +50,7 @@ void IntroPlayer::_build_ui()
 
     _picture = new QLabel(canvas);
     _picture->setObjectName(QStringLiteral("intro_picture"));
-    // The picture is opaque and fills the label, so the black beneath need not be painted first.
-    _picture->setAttribute(Qt::WA_OpaquePaintEvent);
+    _picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     _picture->hide();
 
     // Settle the window's size and every pending layout now, without handling input or timers,
@@ -74,21 +74,27 @@ void IntroPlayer::_show_frame(int index)
     const QImage& rgba = *decoded.rgba;
     if (rgba.width() == 0 || rgba.height() == 0)
         return;
-    QImage picture = enlarge_over_black(rgba, frame_scale(area, rgba.size()), std::move(_spare_pixels));
+    // Enlarged in device pixels and marked so, that the toolkit does not scale it a second time.
+    const qreal ratio = canvas->devicePixelRatioF();
+    const int scale = frame_scale(device_size(area, ratio), rgba.size());
+    QImage picture = enlarge_over_black(rgba, scale, std::move(_spare_pixels));
     if (picture.isNull())
         picture = enlarge_over_black(rgba, 1);
+    picture.setDevicePixelRatio(ratio);
     const std::optional<QPixmap> shown_before = std::exchange(_photo, QPixmap::fromImage(std::move(picture)));
-    _place_photo(area);
+    _place_photo(area, ratio);
     // Once the label lets go of it, the old picture's memory is ours alone again.
     _spare_pixels = shown_before ? shown_before->toImage() : QImage();
 }
 
-void IntroPlayer::_place_photo(QSize area)
+void IntroPlayer::_place_photo(QSize area, qreal ratio)
 {
-    const QSize size = _photo->size();
-    const QPoint top_left(area.width() / 2 - size.width() / 2, area.height() / 2 - size.height() / 2);
+    const QRect geometry = picture_geometry(area, _photo->size(), ratio);
+    // Where the label reaches past the picture, the black beneath must be painted first.
+    const bool picture_fills_label = QSizeF(geometry.size()) * ratio == QSizeF(_photo->size());
+    _picture->setAttribute(Qt::WA_OpaquePaintEvent, picture_fills_label);
     _picture->setPixmap(*_photo);
-    _picture->setGeometry(QRect(top_left, size));
+    _picture->setGeometry(geometry);
     _picture->show();
 }
 

@@ -66,7 +66,7 @@ private:
     void _cancel_tick();
     void _tick_from_event_loop();
     void _stop_sound();
-    void _place_photo(QSize area);
+    void _place_photo(QSize area, qreal ratio);
 
     QPointer<QLabel> _picture;          // the canvas's one item, showing _photo
     QImage _spare_pixels;               // the picture shown before, its memory kept for the next one

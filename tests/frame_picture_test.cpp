@@ -1,6 +1,7 @@
 #include "intro_player/frame_picture.h"
 
 #include "tests/image_fixtures.h"
+#include "tests/qt_printers.h"
 #include "tests/test_support.h"
 
 #include <QBuffer>
@@ -25,6 +26,26 @@ TEST(FramePicture, ScaleIsTheLargestWholeFactorThatFitsAndAtLeastOne)
     for (const Case& c : cases)
         EXPECT_EQ(frame_scale(c.area, c.frame), c.scale) << c.area.width() << "x" << c.area.height() << " "
                                                          << c.frame.width() << "x" << c.frame.height();
+}
+
+TEST(FramePicture, GeometryCentresThePictureByItsLayoutSize)
+{
+    struct Case {
+        QSize area;
+        QSize picture;
+        qreal ratio;
+        QRect geometry;
+    };
+    const Case cases[] = {
+        {{900, 520}, {640, 360}, 1, {130, 80, 640, 360}},     {{901, 521}, {519, 519}, 1, {191, 1, 519, 519}},
+        {{16, 16}, {16, 12}, 1, {0, 2, 16, 12}},              {{900, 520}, {1280, 720}, 1.5, {24, 20, 854, 480}},
+        {{901, 521}, {780, 780}, 1.5, {190, 0, 520, 520}},    {{901, 521}, {1041, 1041}, 2, {190, 0, 521, 521}},
+        {{600, 400}, {1000, 100}, 1.5, {-33, 167, 667, 67}},  {{900, 520}, {1600, 900}, 2, {50, 35, 800, 450}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(picture_geometry(c.area, c.picture, c.ratio), c.geometry)
+            << c.picture.width() << "x" << c.picture.height() << " at " << c.ratio;
+    }
 }
 
 TEST(FramePicture, EnlargingCopiesEachPixelOverBlackExactly)

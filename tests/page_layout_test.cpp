@@ -1,5 +1,8 @@
 #include "viewer/page_layout.h"
 
+#include "tests/qt_printers.h"
+#include "viewer/fitted_size.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,26 +31,95 @@ TEST(ImageBox, TakesFixedAllowancesAndPaddingOffTheContentArea)
     }
 }
 
+struct OffsetCase {
+    QSize box;
+    QSize image;
+    QPoint at;
+};
+
+const OffsetCase whole_pixel_offsets[] = {
+    {{880, 460}, {400, 300}, {240, 80}},
+    {{880, 460}, {880, 440}, {0, 10}},
+    {{880, 460}, {879, 460}, {0, 0}},
+    {{880, 460}, {877, 457}, {1, 1}},
+    {{880, 460}, {880, 460}, {0, 0}},
+    {{50, 50}, {120, 80}, {0, 0}},
+    {{50, 50}, {51, 49}, {0, 0}},
+    {{50, 50}, {1, 1}, {24, 24}},
+};
+
 TEST(ImageOffset, CentresFlooredAndNeverNegative)
 {
-    const struct {
-        QSize box;
-        QSize image;
-        QPoint at;
-    } cases[] = {
-        {{880, 460}, {400, 300}, {240, 80}},
-        {{880, 460}, {880, 440}, {0, 10}},
-        {{880, 460}, {879, 460}, {0, 0}},
-        {{880, 460}, {877, 457}, {1, 1}},
-        {{880, 460}, {880, 460}, {0, 0}},
-        {{50, 50}, {120, 80}, {0, 0}},
-        {{50, 50}, {51, 49}, {0, 0}},
-        {{50, 50}, {1, 1}, {24, 24}},
-    };
-    for (const auto& c : cases) {
+    for (const OffsetCase& c : whole_pixel_offsets) {
         EXPECT_EQ(image_offset(c.box, c.image), c.at)
             << "box " << c.box.width() << "x" << c.box.height() << " image " << c.image.width() << "x"
             << c.image.height();
+    }
+}
+
+TEST(ImageOffset, FloorsForImagesOfFractionalLayoutSize)
+{
+    const struct {
+        QSizeF image;
+        QPoint at;
+    } cases[] = {
+        {{266.67, 200}, {306, 130}}, {{200.5, 150.5}, {339, 154}}, {{879.5, 459.5}, {0, 0}}, {{1000, 66.67}, {0, 196}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(image_offset({880, 460}, c.image), c.at) << c.image.width() << "x" << c.image.height();
+}
+
+TEST(DeviceFittedSize, FitsThePictureToTheBoxInDevicePixels)
+{
+    const struct {
+        QSize picture;
+        QSize box;
+        qreal ratio;
+        QSize fitted;
+    } cases[] = {
+        {{2000, 1000}, {880, 460}, 1, {880, 440}},   {{2000, 1000}, {880, 460}, 1.5, {1320, 660}},
+        {{2000, 1000}, {880, 460}, 2, {1760, 880}},  {{400, 300}, {880, 460}, 1.5, {400, 300}},
+        {{1000, 1000}, {333, 333}, 1.5, {500, 500}}, {{1000, 3000}, {880, 460}, 1.25, {192, 575}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(device_fitted_size(c.picture, c.box, c.ratio), c.fitted)
+            << c.picture.width() << "x" << c.picture.height() << " at " << c.ratio;
+    }
+}
+
+TEST(PlaceInBox, CentresByLayoutSizeAndLandsOnWholeDevicePixels)
+{
+    const struct {
+        QSize device_picture;
+        qreal ratio;
+        QSizeF layout_size;
+        QPoint layout_offset;
+        QPoint device_offset;
+    } cases[] = {
+        {{1320, 660}, 1.5, {880, 440}, {0, 10}, {0, 15}},
+        {{400, 300}, 1.5, {800.0 / 3, 200}, {306, 130}, {459, 195}},
+        {{1760, 880}, 2, {880, 440}, {0, 10}, {0, 20}},
+        {{401, 301}, 2, {200.5, 150.5}, {339, 154}, {678, 308}},
+        {{1500, 100}, 1.5, {1000, 200.0 / 3}, {0, 196}, {0, 294}},
+        {{335, 201}, 1.25, {268, 160.8}, {306, 149}, {383, 186}},
+    };
+    for (const auto& c : cases) {
+        const PagePlacement placed = place_in_box(c.device_picture, {880, 460}, c.ratio);
+        const std::string what = std::to_string(c.device_picture.width()) + " at " + std::to_string(c.ratio);
+        EXPECT_EQ(placed.layout_size, c.layout_size) << what;
+        EXPECT_EQ(placed.layout_offset, c.layout_offset) << what;
+        EXPECT_EQ(placed.device_offset, c.device_offset) << what;
+    }
+}
+
+TEST(PlaceInBox, AtRatioOneIsTheWholePixelPlacement)
+{
+    for (const OffsetCase& c : whole_pixel_offsets) {
+        const PagePlacement placed = place_in_box(c.image, c.box, 1);
+        EXPECT_EQ(placed.layout_size, QSizeF(c.image));
+        EXPECT_EQ(placed.layout_offset, c.at);
+        EXPECT_EQ(placed.device_offset, c.at);
+        EXPECT_EQ(device_fitted_size(c.image, c.box, 1), fitted_size(c.image, c.box));
     }
 }
 

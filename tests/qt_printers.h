@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QPoint>
 #include <QRect>
+#include <QSize>
+#include <QSizeF>
 #include <QString>
 
 #include <ostream>
@@ -12,3 +15,9 @@ inline void PrintTo(const QRect& r, std::ostream* os)
 {
     *os << "QRect(" << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ")";
 }
+
+inline void PrintTo(const QSize& s, std::ostream* os) { *os << "QSize(" << s.width() << " x " << s.height() << ")"; }
+
+inline void PrintTo(const QSizeF& s, std::ostream* os) { *os << "QSizeF(" << s.width() << " x " << s.height() << ")"; }
+
+inline void PrintTo(const QPoint& p, std::ostream* os) { *os << "QPoint(" << p.x() << ", " << p.y() << ")"; }

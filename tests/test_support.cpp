@@ -3,6 +3,8 @@
 #include "app/base_dir.h"
 #include "app/constants.h"
 
+#include <QString>
+
 #include <system_error>
 #include <unistd.h>
 
@@ -25,4 +27,10 @@ bool make_unlistable(const fs::path& folder)
     std::error_code ec;
     fs::directory_iterator probe(folder, ec);
     return static_cast<bool>(ec);
+}
+
+qreal requested_scale_factor()
+{
+    const QString factor = qEnvironmentVariable("QT_SCALE_FACTOR");
+    return factor.isEmpty() ? 1.0 : factor.toDouble();
 }

@@ -2,6 +2,8 @@
 
 #include "tests/temp_dir.h"
 
+#include <QtGlobal>
+
 #include <filesystem>
 
 // Creates every episode folder under base, so that the program creates nothing and shows no
@@ -12,3 +14,6 @@ void make_episode_folders(const std::filesystem::path& base);
 // root the folder becomes a link to a kernel folder that refuses listing. Returns false where no
 // such folder can be made, so the caller can skip.
 bool make_unlistable(const std::filesystem::path& folder);
+
+// The device pixel ratio that the test run asks for through QT_SCALE_FACTOR; 1 when unset.
+qreal requested_scale_factor();

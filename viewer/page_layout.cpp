@@ -1,8 +1,11 @@
 #include "viewer/page_layout.h"
 
 #include "app/constants.h"
+#include "app/device_pixels.h"
+#include "viewer/fitted_size.h"
 
 #include <algorithm>
+#include <cmath>
 
 QSize image_box(QSize content, bool left_text_shown, bool right_text_shown)
 {
@@ -11,9 +14,28 @@ QSize image_box(QSize content, bool left_text_shown, bool right_text_shown)
             std::max(MIN_BOX_SIDE, content.height() - 2 * PANEL_PADDING)};
 }
 
-QPoint image_offset(QSize box, QSize image)
+namespace {
+
+int centred_start(int box_side, qreal image_side)
 {
-    // Integer division truncates towards zero, which differs from flooring only below zero,
-    // where the clamp takes over.
-    return {std::max(0, (box.width() - image.width()) / 2), std::max(0, (box.height() - image.height()) / 2)};
+    return std::max(0, static_cast<int>(std::floor((box_side - image_side) / 2)));
+}
+
+}  // namespace
+
+QPoint image_offset(QSize box, QSizeF image)
+{
+    return {centred_start(box.width(), image.width()), centred_start(box.height(), image.height())};
+}
+
+QSize device_fitted_size(QSize picture, QSize box, qreal ratio)
+{
+    return fitted_size(picture, device_size(box, ratio));
+}
+
+PagePlacement place_in_box(QSize device_picture, QSize box, qreal ratio)
+{
+    const QSizeF layout_size = QSizeF(device_picture) / ratio;
+    const QPoint layout_offset = image_offset(box, layout_size);
+    return {layout_size, layout_offset, device_point(layout_offset, ratio)};
 }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -30,6 +32,42 @@ QImage intro_frame()
     return frame;
 }
 
+// What the reader sees of frame pixel (x, y): its colour over black.
+QColor seen(int x, int y)
+{
+    if (x == 0 && y == 0)
+        return QColor(100, 50, 25);
+    return x < 8 ? kLeft : kRight;
+}
+
+// Where the intro draws its picture of `scale` device pixels a frame pixel in a window of
+// `area` device pixels: centred at half the window's layout size with the picture's half size
+// floored in layout pixels, the corner then on the nearest device pixel, halves up.
+QRect expected_picture(QSize area, int scale, qreal ratio)
+{
+    const auto start = [ratio, scale](int device_side, int frame_side) {
+        const int layout_side = qRound(device_side / ratio);
+        const int layout_start = layout_side / 2 - static_cast<int>(std::floor(frame_side * scale / ratio / 2));
+        return static_cast<int>(std::floor(layout_start * ratio + 0.5));
+    };
+    return {QPoint(start(area.width(), 16), start(area.height(), 9)), QSize(16, 9) * scale};
+}
+
+// The first device pixel that is not exactly its frame pixel's colour, or black outside the picture.
+std::optional<QPoint> first_wrong_pixel(const QImage& shot, const QRect& picture, int scale)
+{
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QPoint in_picture = QPoint(x, y) - picture.topLeft();
+            const QColor expected =
+                picture.contains(x, y) ? seen(in_picture.x() / scale, in_picture.y() / scale) : QColor(Qt::black);
+            if (shot.pixelColor(x, y) != expected)
+                return QPoint(x, y);
+        }
+    }
+    return std::nullopt;
+}
+
 struct IntroSetup {
     IntroSetup()
     {
@@ -46,31 +84,31 @@ struct IntroSetup {
 TEST(IntroEndToEnd, PlaysEnlargedOnBlackThenShowsTheMenu)
 {
     IntroSetup setup;
-    VirtualDisplay display;
+    const qreal ratio = requested_scale_factor();
+    // A scaled screen has as many device pixels more, so that the window fits on it.
+    const QSize screen = QSize(1280, 800) * ratio;
+    VirtualDisplay display(screen);
     ViewerRun run(display, link_viewer_into(setup.base.path()));
 
     const std::optional<QString> window = display.wait_for_window(kTitle, 20000);
     ASSERT_TRUE(window) << run.standard_error().toStdString();
+    // The window's size on the X server is in device pixels.
     const QRect area = display.window_geometry(*window);
+    ASSERT_TRUE(QRect(QPoint(), screen).contains(area)) << "the whole window is on the screen";
     const int scale = std::min(area.width() / 16, area.height() / 9);
     ASSERT_GE(scale, 2);
-    const QRect picture(area.width() / 2 - 8 * scale, area.height() / 2 - scale * 9 / 2, 16 * scale, 9 * scale);
-    const QPoint in_left(picture.left() + scale, picture.center().y());
-    const QPoint in_right(picture.right() - scale, picture.center().y());
     // The window may be mapped a moment before its first paint.
     QImage shot;
     do {
         shot = display.screenshot().copy(area);
-    } while (shot.pixelColor(in_right) != kRight && run.milliseconds_since_start() < 4500);
+    } while (shot.pixelColor(shot.width() / 2, shot.height() / 2) == Qt::black && run.milliseconds_since_start() < 4500);
     ASSERT_LT(run.milliseconds_since_start(), 5000) << "the screenshot came too late to see the intro";
-    const auto at = [&shot](int x, int y) { return shot.pixelColor(x, y); };
-    EXPECT_EQ(at(in_left.x(), in_left.y()), kLeft);
-    EXPECT_EQ(at(in_right.x(), in_right.y()), kRight);
-    EXPECT_EQ(at(picture.left(), picture.top()), QColor(100, 50, 25));
-    EXPECT_EQ(at(picture.left() + scale - 1, picture.top() + scale - 1), QColor(100, 50, 25));
-    EXPECT_EQ(at(picture.left() + scale, picture.top() + scale - 1), kLeft) << "hard pixel edges";
-    EXPECT_EQ(at(0, 0), QColor(Qt::black));
-    EXPECT_EQ(at(area.width() - 1, area.height() - 1), QColor(Qt::black));
+    const QRect picture = expected_picture(area.size(), scale, ratio);
+    const std::optional<QPoint> wrong = first_wrong_pixel(shot, picture, scale);
+    EXPECT_FALSE(wrong) << "every frame pixel a sharp square of " << scale << " device pixels in place; wrong at "
+                        << wrong.value_or(QPoint()).x() << "," << wrong.value_or(QPoint()).y();
+    const QPoint in_left(picture.left() + scale, picture.center().y());
+    const QPoint in_right(picture.right() - scale, picture.center().y());
 
     const QString finished = QStringLiteral("[Init] Intro finished, showing menu.");
     ASSERT_TRUE(run.wait_for_line(finished, 20000)) << run.lines().join(u'\n').toStdString();
