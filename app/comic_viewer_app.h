@@ -99,6 +99,7 @@ private:
     void _lay_out_screen(QFrame* shown, QFrame* hidden);
     void _draw_page_picture(const QPixmap& image, QSize box);
     std::vector<PictureJob> _pictures_ahead(const std::filesystem::path& folder_path, QSize area);
+    PictureJob _picture_job(const std::filesystem::path& folder_path, const std::string& fname, QSize box) const;
 
     // The picture that the renders since the last full drawing wait for, and how many they are:
     // each of them reports a failure.

@@ -1,5 +1,7 @@
 #include "viewer/page_layout.h"
 
+#include "app/device_pixels.h"
+
 #include "tests/qt_printers.h"
 #include "viewer/fitted_size.h"
 
@@ -69,6 +71,7 @@ TEST(ImageOffset, FloorsForImagesOfFractionalLayoutSize)
         EXPECT_EQ(image_offset({880, 460}, c.image), c.at) << c.image.width() << "x" << c.image.height();
 }
 
+// A page is shrunk straight to its box's size in device pixels.
 TEST(DeviceFittedSize, FitsThePictureToTheBoxInDevicePixels)
 {
     const struct {
@@ -82,44 +85,8 @@ TEST(DeviceFittedSize, FitsThePictureToTheBoxInDevicePixels)
         {{1000, 1000}, {333, 333}, 1.5, {500, 500}}, {{1000, 3000}, {880, 460}, 1.25, {192, 575}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(device_fitted_size(c.picture, c.box, c.ratio), c.fitted)
+        EXPECT_EQ(fitted_size(c.picture, device_size(c.box, c.ratio)), c.fitted)
             << c.picture.width() << "x" << c.picture.height() << " at " << c.ratio;
-    }
-}
-
-TEST(PlaceInBox, CentresByLayoutSizeAndLandsOnWholeDevicePixels)
-{
-    const struct {
-        QSize device_picture;
-        qreal ratio;
-        QSizeF layout_size;
-        QPoint layout_offset;
-        QPoint device_offset;
-    } cases[] = {
-        {{1320, 660}, 1.5, {880, 440}, {0, 10}, {0, 15}},
-        {{400, 300}, 1.5, {800.0 / 3, 200}, {306, 130}, {459, 195}},
-        {{1760, 880}, 2, {880, 440}, {0, 10}, {0, 20}},
-        {{401, 301}, 2, {200.5, 150.5}, {339, 154}, {678, 308}},
-        {{1500, 100}, 1.5, {1000, 200.0 / 3}, {0, 196}, {0, 294}},
-        {{335, 201}, 1.25, {268, 160.8}, {306, 149}, {383, 186}},
-    };
-    for (const auto& c : cases) {
-        const PagePlacement placed = place_in_box(c.device_picture, {880, 460}, c.ratio);
-        const std::string what = std::to_string(c.device_picture.width()) + " at " + std::to_string(c.ratio);
-        EXPECT_EQ(placed.layout_size, c.layout_size) << what;
-        EXPECT_EQ(placed.layout_offset, c.layout_offset) << what;
-        EXPECT_EQ(placed.device_offset, c.device_offset) << what;
-    }
-}
-
-TEST(PlaceInBox, AtRatioOneIsTheWholePixelPlacement)
-{
-    for (const OffsetCase& c : whole_pixel_offsets) {
-        const PagePlacement placed = place_in_box(c.image, c.box, 1);
-        EXPECT_EQ(placed.layout_size, QSizeF(c.image));
-        EXPECT_EQ(placed.layout_offset, c.at);
-        EXPECT_EQ(placed.device_offset, c.at);
-        EXPECT_EQ(device_fitted_size(c.image, c.box, 1), fitted_size(c.image, c.box));
     }
 }
 

@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 
 PictureJob job(const char* name, QSize box = {880, 460})
 {
-    return {{QStringLiteral("Orvel 1"), name, box}, std::filesystem::path("/nowhere") / name};
+    return {{QStringLiteral("Orvel 1"), name, box}, std::filesystem::path("/nowhere") / name, box};
 }
 
 struct Delivered {
@@ -155,7 +155,7 @@ TEST(PicturePipeline, DecodesPagesOnItsWorkerThread)
     PicturePipeline pipeline(&context, [&](const PictureJob&, ScaledPageImage result, bool) {
         arrived = result.image;
     });
-    pipeline.want(PictureJob{{QStringLiteral("Orvel 1"), "1-1.png", {20, 20}}, dir / "1-1.png"}, {});
+    pipeline.want(PictureJob{{QStringLiteral("Orvel 1"), "1-1.png", {10, 10}, 2.0}, dir / "1-1.png", {20, 20}}, {});
     const QDeadlineTimer deadline(20s);
     while (!arrived && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);

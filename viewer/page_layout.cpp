@@ -1,8 +1,6 @@
 #include "viewer/page_layout.h"
 
 #include "app/constants.h"
-#include "app/device_pixels.h"
-#include "viewer/fitted_size.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,16 +24,4 @@ int centred_start(int box_side, qreal image_side)
 QPoint image_offset(QSize box, QSizeF image)
 {
     return {centred_start(box.width(), image.width()), centred_start(box.height(), image.height())};
-}
-
-QSize device_fitted_size(QSize picture, QSize box, qreal ratio)
-{
-    return fitted_size(picture, device_size(box, ratio));
-}
-
-PagePlacement place_in_box(QSize device_picture, QSize box, qreal ratio)
-{
-    const QSizeF layout_size = QSizeF(device_picture) / ratio;
-    const QPoint layout_offset = image_offset(box, layout_size);
-    return {layout_size, layout_offset, device_point(layout_offset, ratio)};
 }

@@ -1,5 +1,7 @@
 #include "app/comic_viewer_app.h"
 
+#include "app/device_pixels.h"
+
 #include "viewer/episode_scan.h"
 #include "viewer/page_image.h"
 #include "viewer/page_layout.h"
@@ -84,9 +86,17 @@ void ComicViewerApp::_render_current_page()
                            _pictures_ahead(folder_path, area));
 }
 
+// The picture has the screen's own pixels and is drawn unscaled; it is placed in layout pixels.
 void ComicViewerApp::_draw_page_picture(const QPixmap& image, QSize box)
 {
-    canvas->scene()->addPixmap(image)->setPos(image_offset(box, image.size()));
+    canvas->scene()->addPixmap(image)->setPos(image_offset(box, image.deviceIndependentSize()));
+}
+
+// A page picture for this screen: shrunk straight to the box's size in device pixels.
+PictureJob ComicViewerApp::_picture_job(const fs::path& folder_path, const std::string& fname, QSize box) const
+{
+    const qreal ratio = canvas->devicePixelRatioF();
+    return {{current_folder.value_or(QString()), fname, box, ratio}, folder_path / fs::path(fname), device_size(box, ratio)};
 }
 
 // Takes the picture from the cache, or notes that this render waits for it: the pipeline prepares
@@ -94,15 +104,15 @@ void ComicViewerApp::_draw_page_picture(const QPixmap& image, QSize box)
 std::optional<QPixmap> ComicViewerApp::_load_photoimage(const fs::path& folder_path, const std::string& fname,
                                                         QSize maxsize)
 {
-    const ImageCacheKey key{current_folder.value_or(QString()), fname, maxsize};
-    if (std::optional<QPixmap> cached = _image_cache.find(key)) {
+    PictureJob job = _picture_job(folder_path, fname, maxsize);
+    if (std::optional<QPixmap> cached = _image_cache.find(job.key)) {
         _awaited_picture.reset();
         return cached;
     }
-    if (_awaited_picture && _awaited_picture->job.key == key)
+    if (_awaited_picture && _awaited_picture->job.key == job.key)
         ++_awaited_picture->renders;
     else
-        _awaited_picture = AwaitedPicture{{key, folder_path / fs::path(fname)}, 1};
+        _awaited_picture = AwaitedPicture{std::move(job), 1};
     return std::nullopt;
 }
 
@@ -117,10 +127,10 @@ std::vector<PictureJob> ComicViewerApp::_pictures_ahead(const fs::path& folder_p
         const ResolvedPage page = resolve_page(folder_path, *current_folder, pages[std::size_t(index)]);
         if (!page.image_name)
             continue;
-        const ImageCacheKey key{*current_folder, *page.image_name,
-                                image_box(area, has_text(page.left_text), has_text(page.right_text))};
-        if (!_image_cache.contains(key))
-            ahead.push_back({key, folder_path / fs::path(*page.image_name)});
+        PictureJob job = _picture_job(folder_path, *page.image_name,
+                                      image_box(area, has_text(page.left_text), has_text(page.right_text)));
+        if (!_image_cache.contains(job.key))
+            ahead.push_back(std::move(job));
     }
     return ahead;
 }
@@ -129,6 +139,7 @@ void ComicViewerApp::_on_picture_ready(const PictureJob& job, ScaledPageImage re
 {
     std::optional<QPixmap> image;
     if (result.image) {
+        result.image->setDevicePixelRatio(job.key.ratio);
         image = to_pixmap(std::move(*result.image));
         _image_cache.insert(job.key, *image);
     }

@@ -24,7 +24,7 @@ PicturePipeline::PicturePipeline(QObject* context, PictureDelivery deliver, Pict
 {
     if (!load_)
         load_ = [this](const PictureJob& job, bool shown, std::stop_token stop) {
-            return decoder_.load(job.file, job.key.box, shown, std::move(stop));
+            return decoder_.load(job.file, job.target, shown, std::move(stop));
         };
     worker_ = std::jthread([this](std::stop_token quit) { run(quit); });
 }

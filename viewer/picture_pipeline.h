@@ -15,10 +15,12 @@
 #include <thread>
 #include <vector>
 
-// One picture to prepare: the cache entry it fills and the file it comes from.
+// One picture to prepare: the cache entry it fills, the file it comes from, and the box in device
+// pixels it is shrunk to fit.
 struct PictureJob {
     ImageCacheKey key;
     std::filesystem::path file;
+    QSize target;
 };
 
 // Makes a job's picture, on the worker thread. `shown`: a render waits for it.

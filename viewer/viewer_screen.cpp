@@ -144,7 +144,8 @@ void ComicViewerApp::_build_viewer_frame()
 
     canvas = build_canvas(content);
     grid->addWidget(canvas, 0, 1);
-    new EventHook(canvas, {QEvent::Resize, QEvent::Move}, [this] { _on_canvas_resize(); });
+    // A move to a screen of another pixel ratio needs pictures made for that screen.
+    new EventHook(canvas, {QEvent::Resize, QEvent::Move, QEvent::ScreenChangeInternal}, [this] { _on_canvas_resize(); });
 
     const TextPanel right = build_text_panel(content, "right", QMargins(0, 0, 6, 0), QMargins(0, 6, 6, 6));
     right_frame = right.frame;
