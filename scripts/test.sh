@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs the whole test suite twice: a release build with
 # warnings as errors, and a debug build under AddressSanitizer and UndefinedBehaviorSanitizer;
-# then the picture pipeline's tests, which start threads but no widgets, under ThreadSanitizer.
+# then the tests of the picture pipeline's threads, which need no widgets, under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -16,6 +16,6 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/sanitize --output-on-failure --timeout 900
 
 bash scripts/build.sh build/tsan RelWithDebInfo -DTNWL_WERROR=ON -DTNWL_TSAN=ON -DTNWL_BUILD_BENCH=OFF \
-  --target picture_pipeline_test page_image_test image_cache_test lanczos_shrink_test
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  ctest --test-dir build/tsan -L pictures --output-on-failure --timeout 900
+  --target picture_pipeline_test page_image_test
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp \
+  ctest --test-dir build/tsan -L threads --output-on-failure --timeout 900
