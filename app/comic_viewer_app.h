@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "viewer/image_cache.h"
+#include "viewer/text_memo.h"
 
 class QFrame;
 class QGraphicsView;
@@ -22,6 +23,7 @@ class QScrollBar;
 class QVBoxLayout;
 class QGridLayout;
 class IntroPlayer;
+class LogEcho;
 
 // The main window. Its member functions live with the subsystem that owns them:
 // start-up, menu and log in app/, the viewer screen and rendering in viewer/.
@@ -64,7 +66,9 @@ public:
     QStringList log_messages;
     QPointer<QWidget> log_window;
     QPointer<QPlainTextEdit> log_text_widget;
+    std::unique_ptr<LogEcho> _stdout_echo;  // the log's copy on standard output, written off the GUI thread
     ImageCache _image_cache;
+    TextMemo _text_memo;
     std::optional<QString> current_folder;
     std::vector<std::string> pages;  // file names as the file system gave them
     int page_index = 0;

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -49,7 +51,8 @@ void ComicViewerApp::_render_current_page()
     }
 
     const fs::path folder_path = episode_folder(base, *current_folder);
-    const ResolvedPage page = resolve_page(folder_path, *current_folder, pages[std::size_t(page_index)]);
+    const ResolvedPage page = resolve_page(folder_path, *current_folder, pages[std::size_t(page_index)],
+                                           std::bind_front(&TextMemo::load, &_text_memo));
     const bool left_shown = has_text(page.left_text);
     const bool right_shown = has_text(page.right_text);
     if (left_shown)
