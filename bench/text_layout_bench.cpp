@@ -60,6 +60,7 @@ BENCHMARK(BM_LayOutUnbrokenLine)
     ->ArgName("wrap_mode")
     ->Arg(QTextOption::WrapAtWordBoundaryOrAnywhere)
     ->Arg(QTextOption::WordWrap)
+    ->Arg(QTextOption::WrapAnywhere)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
