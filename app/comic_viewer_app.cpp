@@ -3,16 +3,18 @@
 #include "app/base_dir.h"
 #include "app/constants.h"
 #include "app/file_names.h"
+#include "app/log_echo.h"
+#include "app/message_box.h"
 #include "intro_player/intro_player.h"
 
 #include <QFrame>
 #include <QKeySequence>
-#include <QMessageBox>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <exception>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -32,7 +34,8 @@ QString folders_created_text(const fs::path& base, const std::vector<std::string
 ComicViewerApp::ComicViewerApp() : ComicViewerApp(resource_base_path()) {}
 
 ComicViewerApp::ComicViewerApp(fs::path base_dir, PictureLoader picture_loader)
-    : _picture_pipeline(
+    : _stdout_echo(std::make_unique<LogEcho>(STDOUT_FILENO)),
+      _picture_pipeline(
           this, [this](const PictureJob& job, ScaledPageImage result, bool shown) {
               _on_picture_ready(job, std::move(result), shown);
           },
@@ -90,7 +93,8 @@ void ComicViewerApp::_bind_keys()
 
 void ComicViewerApp::_show_folders_created_box()
 {
-    QMessageBox::information(this, QStringLiteral("Folders created"), folders_created_text(base, _folders_created));
+    show_message_box(this, QMessageBox::Information, QStringLiteral("Folders created"),
+                     folders_created_text(base, _folders_created));
 }
 
 void ComicViewerApp::_start_intro(const fs::path& intro_dir)

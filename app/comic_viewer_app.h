@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "viewer/episode_scan.h"
 #include "viewer/image_cache.h"
 #include "viewer/picture_pipeline.h"
+#include "viewer/text_memo.h"
 
 class QFrame;
 class QGraphicsView;
@@ -23,6 +25,7 @@ class QScrollBar;
 class QVBoxLayout;
 class QGridLayout;
 class IntroPlayer;
+class LogEcho;
 
 // The main window. Its member functions live with the subsystem that owns them:
 // start-up, menu and log in app/, the viewer screen and rendering in viewer/.
@@ -67,8 +70,10 @@ public:
     QStringList log_messages;
     QPointer<QWidget> log_window;
     QPointer<QPlainTextEdit> log_text_widget;
+    std::unique_ptr<LogEcho> _stdout_echo;  // the log's copy on standard output, written off the GUI thread
     ImageCache _image_cache;
     PicturePipeline _picture_pipeline;
+    TextMemo _text_memo;
     std::optional<QString> current_folder;
     std::vector<std::string> pages;  // file names as the file system gave them
     int page_index = 0;
@@ -99,6 +104,7 @@ private:
     void _lay_out_screen(QFrame* shown, QFrame* hidden);
     void _draw_page_picture(const QPixmap& image, QSize box);
     std::vector<PictureJob> _pictures_ahead(const std::filesystem::path& folder_path, QSize area);
+    ResolvedPage _resolve_page_at(const std::filesystem::path& folder_path, int index);
     PictureJob _picture_job(const std::filesystem::path& folder_path, const std::string& fname, QSize box) const;
 
     // The picture that the renders since the last full drawing wait for, and how many they are:

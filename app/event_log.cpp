@@ -1,30 +1,17 @@
 #include "app/comic_viewer_app.h"
 
 #include "app/event_hook.h"
+#include "app/log_echo.h"
 #include "app/text_view.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
-#include <cstdio>
-
-namespace {
-
-// A missing or broken standard output is no failure: the line is already in memory.
-void echo_to_stdout(const QString& line)
-{
-    const QByteArray bytes = line.toUtf8() + '\n';
-    if (std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout) == 0 || std::fflush(stdout) != 0)
-        std::clearerr(stdout);
-}
-
-}  // namespace
-
 void ComicViewerApp::log(const QString& msg)
 {
     log_messages.append(msg);
-    echo_to_stdout(msg);
+    _stdout_echo->write_line(msg.toStdString());
     if (log_text_widget)
         append_and_scroll_to_end(log_text_widget, msg + QLatin1Char('\n'));
 }
@@ -42,7 +29,6 @@ void ComicViewerApp::show_log_window()
     window->resize(700, 400);
     auto* text = make_read_only_text_view(window, QFont(QStringLiteral("Consolas"), 9));
     text->setObjectName(QStringLiteral("log_text"));
-    text->setWordWrapMode(QTextOption::WordWrap);
     auto* scroll = make_linked_scroll_bar(window, text);
     scroll->setObjectName(QStringLiteral("log_scroll"));
     auto* layout = new QHBoxLayout(window);

@@ -1,5 +1,7 @@
 #include "intro_player/frame_picture.h"
 
+#include "app/file_read.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
@@ -7,31 +9,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct FileRead {
-    std::optional<QByteArray> bytes;
-    QString error;
-};
-
-// Read through the standard library, not QFile, so that names that are not UTF-8 still open.
-FileRead read_file(const fs::path& path)
-{
-    std::error_code ec;
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec)
-        return {std::nullopt, QString::fromStdString(ec.message())};
-    QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
-    std::ifstream in(path, std::ios::binary);
-    if (!in.read(bytes.data(), bytes.size()))
-        return {std::nullopt, QStringLiteral("the file cannot be read")};
-    return {std::move(bytes), {}};
-}
 
 QRgb over_black(const uchar* rgba)
 {
@@ -47,7 +28,8 @@ QRgb over_black(const uchar* rgba)
 // thread pool costs several times the decoding itself, and a tick must stay short.
 FrameDecode decode_frame(const fs::path& path)
 {
-    FileRead file = read_file(path);
+    // Opened without blocking, so that a FIFO or device named like a frame cannot stall the intro.
+    FileBytes file = read_regular_file(path);
     if (!file.bytes)
         return {std::nullopt, file.error};
     QBuffer buffer(&*file.bytes);

@@ -1,9 +1,22 @@
 #include "intro_player/intro_player.h"
 
 #include "app/file_names.h"
+#include "app/regular_file.h"
 #include "intro_player/intro_folder.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The facility opens the file itself and would wait for ever on a FIFO named like a WAV file.
+std::optional<std::string> play_regular_file(const SoundFacility& sound, const fs::path& path)
+{
+    if (const OpenedFile opened = open_regular_file(path); !opened.file)
+        return opened.error;
+    return sound.play_async(path);
+}
+
+}  // namespace
 
 void IntroPlayer::_start_audio()
 {
@@ -18,7 +31,7 @@ void IntroPlayer::_start_audio()
         return;
     }
     const fs::path path = intro_dir / wavs.front();
-    if (const std::optional<std::string> error = sound.play_async(path)) {
+    if (const std::optional<std::string> error = play_regular_file(sound, path)) {
         log(QStringLiteral("[Intro] Audio error, continuing without sound: %1").arg(QString::fromStdString(*error)));
         return;
     }

@@ -11,6 +11,8 @@ packages=(
   qt6-qpa-plugins fonts-open-sans fonts-inconsolata
   # end-to-end tests and screenshots
   xvfb xauth xdotool x11-utils imagemagick
+  # fuzz targets (libFuzzer comes with clang)
+  clang libclang-rt-14-dev
   # compile check of the Windows sound layer
   g++-mingw-w64-x86-64
 )

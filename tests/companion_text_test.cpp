@@ -1,4 +1,5 @@
-#include "viewer/episode_scan.h"
+#include "viewer/companion_text.h"
+#include "viewer/text_memo.h"
 
 #include "tests/scan_test_support.h"
 
@@ -76,11 +77,67 @@ TEST(LoadTextFile, GivesNoneForWhatIsNotAReadableRegularFile)
         {dir.path(), "to-folder.txt"}, {dir.path(), "fifo.txt"},   {dir / "missing", "a.txt"},
         {dir / "plain", "a.txt"},  {dir.path(), std::string(300, 'x') + ".txt"},  // stat fails
         {"/proc/self", "mem"},  // a regular file whose reading fails
+        {"/dev", "stdin"},      // a link to what would block
     };
     for (const auto& [folder, name] : cases) {
         SCOPED_TRACE(folder / name);
         EXPECT_EQ(load_text_file(folder, name), std::nullopt);
     }
+}
+
+QString cut(const QString& text)
+{
+    return text + TEXT_CUT_NOTICE;
+}
+
+TEST(DecodeCompanionText, ACutTextEndsWithTheNoticeAndNeverWithHalfACharacter)
+{
+    const BytesCase cases[] = {
+        {"ASCII", "abc", cut(text(u"abc"))},
+        {"two-byte character split", "h\xc3\xa9\xc3", cut(text(u"hé"))},
+        {"three-byte character split after two", "a\xe2\x82", cut(text(u"a"))},
+        {"four-byte character split after three", "a\xf0\x9d\x9f", cut(text(u"a"))},
+        {"last character whole", "a\xf0\x9d\x9f\x8e", cut(text(u"a𝟎"))},
+        {"invalid before the cut", "\xe9" "a\xc3", cut(text(u"éaÃ"))},
+        {"stray continuation bytes at the end", "a\x80\x80\x80\x80", cut(text(u"a\u0080\u0080\u0080\u0080"))},
+        {"CR LF", "a\r\nb\r", cut(text(u"a\nb\n"))},
+        {"nothing", "", cut(text(u""))},
+    };
+    for (const BytesCase& c : cases)
+        EXPECT_EQ(decode_companion_text(c.bytes, true), c.text) << c.what;
+}
+
+TEST(LoadTextFile, ReadsNoFurtherThanTheLimitAndSaysSo)
+{
+    TempDir dir;
+    const QByteArray filler(TEXT_READ_LIMIT - 1, 'a');
+    write_file(dir / "fits.txt", filler + 'b');
+    write_file(dir / "split.txt", filler + "\xc3\xa9 and more");
+    const QString kept = QString::fromLatin1(filler);
+    EXPECT_EQ(load_text_file(dir.path(), "fits.txt"), kept + u'b');
+    EXPECT_EQ(load_text_file(dir.path(), "split.txt"), cut(kept));
+}
+
+TEST(TextMemo, GivesWhatLoadTextFileGivesAndReadsAgainOnlyAfterAChange)
+{
+    TempDir dir;
+    TextMemo memo;
+    write_file(dir / "1-1.txt", "first");
+    const std::optional<QString> first = memo.load(dir.path(), "1-1.txt");
+    ASSERT_EQ(first, QString("first"));
+    const std::optional<QString> again = memo.load(dir.path(), "1-1.txt");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->constData(), first->constData()) << "the same text, not read and decoded again";
+
+    write_file(dir / "new.txt", "again");
+    fs::rename(dir / "new.txt", dir / "1-1.txt");
+    EXPECT_EQ(memo.load(dir.path(), "1-1.txt"), QString("again")) << "replaced with a file of the same size";
+    write_file(dir / "1-1.txt", "edited");
+    EXPECT_EQ(memo.load(dir.path(), "1-1.txt"), QString("edited"));
+    fs::remove(dir / "1-1.txt");
+    EXPECT_EQ(memo.load(dir.path(), "1-1.txt"), std::nullopt);
+    ASSERT_EQ(mkfifo((dir / "1-1.txt").c_str(), 0600), 0);
+    EXPECT_EQ(memo.load(dir.path(), "1-1.txt"), std::nullopt);
 }
 
 }  // namespace

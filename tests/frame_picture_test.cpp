@@ -7,6 +7,8 @@
 #include <QBuffer>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 int over_black(int channel, int alpha) { return (channel * alpha + 127) / 255; }
@@ -154,6 +156,17 @@ TEST(FramePicture, FailureCarriesItsDescriptionOnOneLine)
         EXPECT_FALSE(decoded.error.isEmpty()) << name;
         EXPECT_FALSE(decoded.error.contains(QLatin1Char('\n'))) << name;
     }
+}
+
+// Reading either would wait for a writer that never comes.
+TEST(FramePicture, AFifoOrALinkToStandardInputIsRefusedAtOnce)
+{
+    TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "fifo.png").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/stdin", dir / "stdin.png");
+    for (const char* name : {"fifo.png", "stdin.png"})
+        EXPECT_FALSE(decode_frame(dir / name).rgba) << name;
+    EXPECT_EQ(decode_frame(dir / "fifo.png").error, QStringLiteral("not a regular file"));
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -274,6 +276,20 @@ TEST_F(IntroPlayerTest, SoundtrackLinesAndStopRequestForEveryCase)
         expected.push_back(QStringLiteral("finish"));
         EXPECT_EQ(events, expected) << c.what;
     }
+}
+
+// The sound facility opens the file itself; a FIFO would hold it, and the intro, for ever.
+TEST_F(IntroPlayerTest, ASoundtrackThatIsNotARegularFileIsRefusedBeforePlaying)
+{
+    add_frames(1);
+    ASSERT_EQ(mkfifo((intro / "theme.wav").c_str(), 0600), 0);
+    sound_available = true;
+    auto player = make_player();
+    player->start();
+    const Events expected{loaded_line(1, "(30 fps, ~0.0s)"),
+                          QStringLiteral("[Intro] Audio error, continuing without sound: not a regular file")};
+    ASSERT_GE(events.size(), expected.size());
+    EXPECT_EQ(Events(events.begin(), events.begin() + 2), expected);
 }
 
 TEST_F(IntroPlayerTest, OverlayIsGoneWhenTheFinishCallbackRuns)

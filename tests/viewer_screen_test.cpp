@@ -258,4 +258,16 @@ TEST_F(ViewerScreen, ShowingReplacesTheWholeTextAndHidingKeepsIt)
     EXPECT_EQ(std::pair(row, column), std::pair(0, 2));
 }
 
+// A word wider than the panel, even a whole text without a break point, is broken anywhere, so
+// that it lays out as fast as ordinary text.
+TEST_F(ViewerScreen, TextPanelsWrapAtWordsAndBreakWordsWiderThanThePanel)
+{
+    for (const char* name : {"left_text", "right_text"}) {
+        const auto* view = widget<QPlainTextEdit>(name);
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->lineWrapMode(), QPlainTextEdit::WidgetWidth) << name;
+        EXPECT_EQ(view->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere) << name;
+    }
+}
+
 }  // namespace

@@ -1,42 +1,55 @@
 #include "viewer/companion_text.h"
 
-#include "viewer/episode_scan.h"
+#include "app/file_read.h"
 
-#include <QByteArray>
 #include <QStringDecoder>
 
-#include <array>
-#include <cstdio>
-#include <memory>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using FileHandle = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
-
-std::optional<QByteArray> read_whole_file(const fs::path& path)
+bool is_continuation_byte(char byte)
 {
-    const FileHandle file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file)
-        return std::nullopt;
-    QByteArray bytes;
-    std::array<char, 64 * 1024> chunk{};
-    while (const std::size_t count = std::fread(chunk.data(), 1, chunk.size(), file.get()))
-        bytes.append(chunk.data(), static_cast<qsizetype>(count));
-    if (std::ferror(file.get()))
-        return std::nullopt;
-    return bytes;
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
 
-// Strict UTF-8 for the whole file, else Latin-1 for the whole file; a leading BOM stays as U+FEFF.
-QString decode_text(const QByteArray& bytes)
+// The length a UTF-8 sequence announces by its first byte; 0 for a byte that starts none.
+int announced_length(char byte)
+{
+    const auto lead = static_cast<unsigned char>(byte);
+    if (lead < 0x80)
+        return 1;
+    if ((lead & 0xE0) == 0xC0)
+        return 2;
+    if ((lead & 0xF0) == 0xE0)
+        return 3;
+    if ((lead & 0xF8) == 0xF0)
+        return 4;
+    return 0;
+}
+
+// A cut can split the last character; only that unfinished sequence is dropped, so that it
+// neither shows as Latin-1 nor turns the whole text into Latin-1.
+QByteArrayView without_split_character(QByteArrayView bytes)
+{
+    qsizetype start = bytes.size();
+    while (start > 0 && bytes.size() - start < 3 && is_continuation_byte(bytes[start - 1]))
+        --start;
+    if (start == 0)
+        return bytes;
+    const qsizetype lead = start - 1;
+    const int wanted = announced_length(bytes[lead]);
+    return wanted > bytes.size() - lead ? bytes.first(lead) : bytes;
+}
+
+QString decode_strictly_else_latin1(QByteArrayView bytes, QByteArrayView whole)
 {
     QStringDecoder utf8(QStringConverter::Utf8,
                         QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     QString text = utf8.decode(bytes);
-    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+    return utf8.hasError() ? QString::fromLatin1(whole) : text;
 }
 
 QString with_lf_line_ends(QString text)
@@ -48,19 +61,33 @@ QString with_lf_line_ends(QString text)
 
 }  // namespace
 
-bool is_regular_file_at(const fs::path& path)
+QString decode_companion_text(const QByteArray& bytes, bool cut)
 {
-    std::error_code error;
-    return fs::is_regular_file(path, error);
+    const QByteArrayView kept = cut ? without_split_character(bytes) : QByteArrayView(bytes);
+    QString text = with_lf_line_ends(decode_strictly_else_latin1(kept, bytes));
+    if (cut)
+        text += TEXT_CUT_NOTICE;
+    return text;
+}
+
+CompanionTextRead read_companion_text(const fs::path& path)
+{
+    const OpenedFile opened = open_regular_file(path);
+    if (!opened.file)
+        return {};
+    const FileBytes read = read_at_most(*opened.file, TEXT_READ_LIMIT);
+    if (!read.bytes)
+        return {};
+    return {decode_companion_text(*read.bytes, read.cut), file_identity(*opened.file)};
 }
 
 std::optional<QString> load_text_file(const fs::path& folder_path, const std::string& txtname)
 {
-    const fs::path path = folder_path / txtname;
-    if (!is_regular_file_at(path))
-        return std::nullopt;
-    const std::optional<QByteArray> bytes = read_whole_file(path);
-    if (!bytes)
-        return std::nullopt;
-    return with_lf_line_ends(decode_text(*bytes));
+    return read_companion_text(folder_path / txtname).text;
+}
+
+bool is_regular_file_at(const fs::path& path)
+{
+    std::error_code error;
+    return fs::is_regular_file(path, error);
 }

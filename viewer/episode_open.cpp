@@ -1,14 +1,12 @@
 #include "app/comic_viewer_app.h"
 
 #include "app/constants.h"
+#include "app/message_box.h"
 #include "viewer/episode_scan.h"
 #include "viewer/paths.h"
 
-#include <QMessageBox>
-
 #include <exception>
 #include <iostream>
-
 
 namespace fs = std::filesystem;
 
@@ -46,8 +44,8 @@ void ComicViewerApp::open_folder(const QString& folder_name)
     std::error_code ec;
     if (!fs::is_directory(folder_path, ec)) {
         log(QStringLiteral("[Open] Folder not found: %1").arg(display_path(folder_path)));
-        QMessageBox::critical(this, QStringLiteral("Folder not found"),
-                              QStringLiteral("Folder '%1' not found in:\n%2").arg(folder_name, display_path(base)));
+        show_message_box(this, QMessageBox::Critical, QStringLiteral("Folder not found"),
+                         QStringLiteral("Folder '%1' not found in:\n%2").arg(folder_name, display_path(base)));
         return;
     }
 
@@ -65,15 +63,15 @@ void ComicViewerApp::open_folder(const QString& folder_name)
     if (!listing.ignored.empty()) {
         const QStringList ignored = display_names(listing.ignored);
         log(QStringLiteral("[Open] Ignored files in %1: %2").arg(folder_name, quoted_list(ignored)));
-        QMessageBox::warning(this, QStringLiteral("Ignored files"),
-                             QStringLiteral("The following files were ignored because their second number is even.\n"
-                                            "Each file must start on an odd page (e.g. 1-1.png, 1-3.png):\n\n")
-                                 + ignored.join(QLatin1Char('\n')));
+        show_message_box(this, QMessageBox::Warning, QStringLiteral("Ignored files"),
+                         QStringLiteral("The following files were ignored because their second number is even.\n"
+                                        "Each file must start on an odd page (e.g. 1-1.png, 1-3.png):\n\n")
+                             + ignored.join(QLatin1Char('\n')));
     }
     if (listing.pages.empty()) {
         log(QStringLiteral("[Open] No PNGs found in %1.").arg(folder_name));
-        QMessageBox::information(this, QStringLiteral("No valid pages"),
-                                 QStringLiteral("No valid PNG images found in '%1'.").arg(folder_name));
+        show_message_box(this, QMessageBox::Information, QStringLiteral("No valid pages"),
+                         QStringLiteral("No valid PNG images found in '%1'.").arg(folder_name));
         return;
     }
 

@@ -2,11 +2,13 @@
 
 #include "app/file_names.h"
 
+#include "viewer/companion_text.h"
 #include "viewer/image_pattern.h"
 
 #include <QString>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,15 +30,15 @@ EpisodeListing find_images_in_folder(const std::filesystem::path& folder_path);
 // Lists the Extras episode as base names. A folder that cannot be listed throws.
 std::vector<std::string> list_extras_pages(const std::filesystem::path& folder_path);
 
-// The text of a companion file (UTF-8, else Latin-1; line ends made LF), or none. Never throws.
-std::optional<QString> load_text_file(const std::filesystem::path& folder_path, const std::string& txtname);
-
 struct ResolvedPage {
     std::optional<std::string> image_name;
     std::optional<QString> left_text;
     std::optional<QString> right_text;
 };
 
+// Gives a companion text by folder and file name, or none; load_text_file or a memo of it.
+using TextLoader = std::function<std::optional<QString>(const std::filesystem::path&, const std::string&)>;
+
 // Image file name and companion texts of one page entry. Never throws.
 ResolvedPage resolve_page(const std::filesystem::path& folder_path, const QString& episode,
-                          const std::string& page_entry);
+                          const std::string& page_entry, const TextLoader& load_text = load_text_file);

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -59,7 +60,7 @@ void ComicViewerApp::_render_current_page()
     }
 
     const fs::path folder_path = episode_folder(base, *current_folder);
-    const ResolvedPage page = resolve_page(folder_path, *current_folder, pages[std::size_t(page_index)]);
+    const ResolvedPage page = _resolve_page_at(folder_path, page_index);
     const bool left_shown = has_text(page.left_text);
     const bool right_shown = has_text(page.right_text);
     if (left_shown)
@@ -116,6 +117,12 @@ std::optional<QPixmap> ComicViewerApp::_load_photoimage(const fs::path& folder_p
     return std::nullopt;
 }
 
+ResolvedPage ComicViewerApp::_resolve_page_at(const fs::path& folder_path, int index)
+{
+    return resolve_page(folder_path, *current_folder, pages[std::size_t(index)],
+                        std::bind_front(&TextMemo::load, &_text_memo));
+}
+
 // The pages the reader is likely to turn to, each at the box it would get in this content area.
 std::vector<PictureJob> ComicViewerApp::_pictures_ahead(const fs::path& folder_path, QSize area)
 {
@@ -124,7 +131,7 @@ std::vector<PictureJob> ComicViewerApp::_pictures_ahead(const fs::path& folder_p
         const int index = page_index + step;
         if (index < 0 || index >= int(pages.size()))
             continue;
-        const ResolvedPage page = resolve_page(folder_path, *current_folder, pages[std::size_t(index)]);
+        const ResolvedPage page = _resolve_page_at(folder_path, index);
         if (!page.image_name)
             continue;
         PictureJob job = _picture_job(folder_path, *page.image_name,

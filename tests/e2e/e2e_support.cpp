@@ -6,9 +6,11 @@
 #include <QThread>
 
 #include <csignal>
+#include <fcntl.h>
 #include <stdexcept>
 #include <sys/prctl.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -16,9 +18,26 @@ namespace {
 
 // A test that crashes or is killed by its time limit runs no destructor; the server and the
 // viewer it started must not outlive it.
-void end_with_parent(QProcess& process)
+// A given standard output replaces the one QProcess made.
+void end_with_parent(QProcess& process, int standard_output = -1)
 {
-    process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    process.setChildProcessModifier([standard_output] {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (standard_output >= 0)
+            ::dup2(standard_output, STDOUT_FILENO);
+    });
+}
+
+// A pipe as small as the kernel allows, so that a few kilobytes fill it; gives its read end and
+// sets its write end, which the caller closes once the child holds it.
+int small_pipe(int& write_end)
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        throw std::runtime_error("no pipe");
+    ::fcntl(ends[1], F_SETPIPE_SZ, 4096);
+    write_end = ends[1];
+    return ends[0];
 }
 
 }  // namespace
@@ -152,15 +171,21 @@ void VirtualDisplay::request_close(const QString& window) const
     run_tool(QStringLiteral(TNWL_X_CLOSE_WINDOW), {window});
 }
 
-ViewerRun::ViewerRun(const VirtualDisplay& display, const fs::path& program, const fs::path& working_dir)
+ViewerRun::ViewerRun(const VirtualDisplay& display, const fs::path& program, const fs::path& working_dir,
+                     StandardOutput output)
 {
+    int write_end = -1;
+    if (output == StandardOutput::unread)
+        unread_output_ = small_pipe(write_end);
     process_.setProcessEnvironment(display.environment());
     if (!working_dir.empty())
         process_.setWorkingDirectory(QString::fromStdString(working_dir.string()));
     QObject::connect(&process_, &QProcess::readyReadStandardOutput, &process_, [this] { collect_output(); });
     started_at_ms_ = QDateTime::currentMSecsSinceEpoch();
-    end_with_parent(process_);
+    end_with_parent(process_, write_end);
     process_.start(QString::fromStdString(program.string()), {});
+    if (write_end >= 0)
+        ::close(write_end);
     if (!process_.waitForStarted(10000))
         throw std::runtime_error("the viewer did not start");
 }
@@ -171,6 +196,8 @@ ViewerRun::~ViewerRun()
         process_.kill();
         process_.waitForFinished(5000);
     }
+    if (unread_output_ >= 0)
+        ::close(unread_output_);
 }
 
 void ViewerRun::collect_output()

@@ -51,8 +51,11 @@ private:
 // The viewer started through a path in a virtual display, with its standard output collected.
 class ViewerRun {
 public:
+    // `unread`: standard output is a small pipe that no one ever reads; no lines are collected.
+    enum class StandardOutput { collected, unread };
+
     ViewerRun(const VirtualDisplay& display, const std::filesystem::path& program,
-              const std::filesystem::path& working_dir = {});
+              const std::filesystem::path& working_dir = {}, StandardOutput output = StandardOutput::collected);
     ~ViewerRun();
     ViewerRun(const ViewerRun&) = delete;
     ViewerRun& operator=(const ViewerRun&) = delete;
@@ -72,4 +75,5 @@ private:
     QStringList lines_;
     QByteArray pending_;
     qint64 started_at_ms_ = 0;
+    int unread_output_ = -1;  // read end of an unread standard output, held open and never read
 };

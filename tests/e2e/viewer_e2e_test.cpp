@@ -118,4 +118,24 @@ TEST_F(ViewerEndToEnd, OpensAnEpisodeDrawsThePageCentredAndStepsWithTheKeys)
     EXPECT_TRUE(bounds_of(menu, kRed).isEmpty());
 }
 
+// The log line naming the ignored images alone is three times what the pipe holds.
+TEST_F(ViewerEndToEnd, AStandardOutputThatNobodyReadsNeverStopsTheWindow)
+{
+    for (int n = 1; n <= 400; ++n)
+        write_file(base_ / "Orvel 1" / ("1-" + std::string(20, '0') + std::to_string(2 * n) + ".png"), {});
+    VirtualDisplay display;
+    ViewerRun run(display, link_viewer_into(base_.path()), {}, ViewerRun::StandardOutput::unread);
+    const std::optional<QString> window = display.wait_for_window(kTitle, 20000);
+    ASSERT_TRUE(window);
+    QThread::msleep(500);
+
+    display.press_keys(*window, {QStringLiteral("space")});
+    const std::optional<QString> box = display.wait_for_window(QStringLiteral("Ignored files"), 10000);
+    ASSERT_TRUE(box) << "the window stopped answering";
+    display.press_keys(*box, {QStringLiteral("Return")});
+    EXPECT_EQ(bounds_of(window_picture(display, *window), kRed).size(), QSize(300, 200));
+    display.press_keys(*window, {QStringLiteral("Right")});
+    EXPECT_EQ(bounds_of(window_picture(display, *window), kBlue).size(), QSize(200, 300));
+}
+
 }  // namespace
