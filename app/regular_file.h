@@ -2,15 +2,28 @@
 
 // Kept free of Qt: one implementation per platform, chosen by the build.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+// What tells one version of a file from another: copying a file keeps its size and can keep its
+// modification time, but never its device, inode and change time.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uintmax_t size = 0;
+    std::int64_t modified_ns = 0;
+    std::int64_t changed_ns = 0;
+
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
 // An open regular file, closed when the owner goes.
 class RegularFile {
 public:
-    RegularFile(int fd, std::uintmax_t size) : fd_(fd), size_(size) {}
+    RegularFile(int fd, const FileIdentity& identity) : fd_(fd), identity_(identity) {}
     RegularFile(RegularFile&& other) noexcept;
     RegularFile& operator=(RegularFile&& other) noexcept;
     RegularFile(const RegularFile&) = delete;
@@ -18,11 +31,17 @@ public:
     ~RegularFile();
 
     int fd() const { return fd_; }
-    std::uintmax_t size() const { return size_; }
+    std::uintmax_t size() const { return identity_.size; }
+    // As it was when the file was opened.
+    const FileIdentity& identity() const { return identity_; }
+
+    // Reads up to `length` bytes from `offset` without moving any shared position; the count read
+    // (0 at the end), or -1 on failure.
+    std::int64_t read_at(std::uint64_t offset, void* buffer, std::size_t length) const;
 
 private:
     int fd_ = -1;
-    std::uintmax_t size_ = 0;
+    FileIdentity identity_;
 };
 
 struct OpenedFile {

@@ -13,6 +13,8 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick
   # compile check of the Windows sound layer
   g++-mingw-w64-x86-64
+  # fuzzing: clang's libFuzzer and sanitizer runtimes, llvm-symbolizer for readable reports
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

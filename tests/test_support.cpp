@@ -3,6 +3,8 @@
 #include "app/base_dir.h"
 #include "app/constants.h"
 
+#include <QFile>
+
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -36,6 +38,12 @@ void write_file(const fs::path& path, const QByteArray& bytes)
 {
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.constData(), bytes.size());
+}
+
+QByteArray read_bytes(const fs::path& path)
+{
+    QFile file(QString::fromStdString(path.string()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void make_episode_folders(const fs::path& base)

@@ -21,6 +21,8 @@ private:
 };
 
 void write_file(const std::filesystem::path& path, const QByteArray& bytes);
+// The whole file, or nothing when it cannot be read.
+QByteArray read_bytes(const std::filesystem::path& path);
 
 // Creates every episode folder under base, so that the program creates nothing and shows no
 // "Folders created" box.

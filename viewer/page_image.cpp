@@ -59,20 +59,20 @@ QPixmap decoded_and_shrunk(const VImage& png, QSize box, std::optional<DecodedPi
 QPixmap load(const fs::path& file, QSize box)
 {
     DecodeState& state = decode_state();
-    const std::optional<FileStamp> stamp = stamp_of(file);
-    if (stamp)
-        if (const DecodedPicture* kept = state.memo.find(file, *stamp))
-            return shrunk_from_memory(*kept, box);
+    RegularFile opened = open_png_file(file);
+    const FileStamp stamp = stamp_of(opened);
+    if (const DecodedPicture* kept = state.memo.find(file, stamp))
+        return shrunk_from_memory(*kept, box);
     std::optional<DecodedPicture> previous = state.memo.release();
-    const VImage png = open_png(file);
+    const VImage png = open_png(std::move(opened));
     ++state.decodes;
     std::optional<DecodedPicture> keep;
-    if (stamp && decoded_bytes(png) <= MAX_MEMO_BYTES)
+    if (decoded_bytes(png) <= MAX_MEMO_BYTES)
         keep.emplace(QSize(png.width(), png.height()), png.bands(), std::move(previous));
     previous.reset();
     QPixmap shown = decoded_and_shrunk(png, box, keep);
     if (keep)
-        state.memo.remember(file, *stamp, std::move(*keep));
+        state.memo.remember(file, stamp, std::move(*keep));
     return shown;
 }
 

@@ -15,7 +15,8 @@ struct ScaledPageImage {
 
 // Decodes a PNG page and shrinks it to fit `box` (see fitted_size), never enlarging it, into a
 // display image. Transparent parts stay transparent (premultiplied). Never throws.
-// The last decoded picture is kept while its file is unchanged (same size and modification time),
+// The last decoded picture is kept while its file is unchanged (same inode, size, modification and
+// change time),
 // so asking again for the same file with another box costs a shrink but no decode.
 ScaledPageImage load_scaled_page_image(const std::filesystem::path& file, QSize box);
 
