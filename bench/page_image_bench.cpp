@@ -181,10 +181,10 @@ QByteArray huge_claim()
     return png.replace(33, 4, QByteArray("\x40\x00\x00\x00", 4));
 }
 
-// As many pixels as the spread, in 16-bit RGBA rows 100000 wide.
+// As many pixels as the spread, in 16-bit RGBA rows a million wide.
 QByteArray wide_sixteen_bit(const fs::path& dir)
 {
-    const VImage xy = VImage::xyz(100000, 112);
+    const VImage xy = VImage::xyz(1000000, 11);
     const VImage picture = VImage::bandjoin({xy[0] * 3 % 65536, xy[1] * 500, xy[0] % 40000, xy[0] * 0 + 65535})
                                .cast(VIPS_FORMAT_USHORT)
                                .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_RGB16));
@@ -204,7 +204,7 @@ const std::vector<HostileCase>& hostile_cases()
         {"huge_claim", [](const fs::path& f) { write_file(f, huge_claim()); }},
         {"interlaced_23600", [](const fs::path& f) { write_file(f, header_only_png(23600, 23600, 8, 6, true)); }},
         {"16bit_1000000x560", [](const fs::path& f) { write_file(f, header_only_png(1000000, 560, 16, 6, false)); }},
-        {"16bit_100000x112", [](const fs::path& f) { write_file(f, wide_sixteen_bit(f.parent_path())); }},
+        {"16bit_1000000x11", [](const fs::path& f) { write_file(f, wide_sixteen_bit(f.parent_path())); }},
         {"fifo", [](const fs::path& f) { mkfifo(f.c_str(), 0600); }},
     };
     return cases;

@@ -95,6 +95,8 @@ TEST_F(PngSource, PicturesBeyondTheDecodeBudgetAreRefusedFromTheirHeader)
         {"sixteen_bit_wide", header_only_png(1000000, 560, 16, 6, false),
          "picture of 1000000 × 560 pixels would decode to 4273 MiB, more than the 2137 MiB a page may take"},
         {"pixels", header_only_png(30000, 20000, 8, 0, false), "picture of 30000 × 20000 pixels is too large to show"},
+        {"row", header_only_png(3000000, 10, 16, 6, false),
+         "rows of 3000000 pixels would take 23 MiB each, more than the 16 MiB a row may take"},
     };
     for (const auto& c : cases) {
         write_file(dir / "p.png", c.png);

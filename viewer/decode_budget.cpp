@@ -1,5 +1,7 @@
 #include "viewer/decode_budget.h"
 
+#include <algorithm>
+
 namespace {
 
 // Twice a 20000 × 14000 spread: larger is a decompression bomb, not a page.
@@ -13,6 +15,10 @@ constexpr std::uint64_t MAX_DECODED_BYTES = MAX_PIXELS * 4;
 // picture (at most 192 MiB) and the display image, this keeps showing a page well under 1 GiB,
 // and still takes an 8192 × 8192 RGBA page.
 constexpr std::uint64_t MAX_INTERLACED_BYTES = 256ull << 20;
+
+// The streaming decoder holds a few dozen rows at once (about 26 measured), so a row may take no
+// more than this; 2 million pixels of 16-bit RGBA, far wider than any page.
+constexpr std::uint64_t MAX_ROW_BYTES = 16ull << 20;
 
 std::string mib(std::uint64_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MiB"; }
 
@@ -32,6 +38,9 @@ std::string over_decode_budget(const DecodeCost& cost)
     if (bytes > MAX_DECODED_BYTES)
         return picture_of(cost) + " would decode to " + mib(bytes) + ", more than the " + mib(MAX_DECODED_BYTES)
                + " a page may take";
+    if (const std::uint64_t row_bytes = bytes / std::max<std::uint64_t>(cost.height, 1); row_bytes > MAX_ROW_BYTES)
+        return "rows of " + std::to_string(cost.width) + " pixels would take " + mib(row_bytes) + " each, more than the "
+               + mib(MAX_ROW_BYTES) + " a row may take";
     if (cost.interlaced && bytes > MAX_INTERLACED_BYTES)
         return "interlaced " + picture_of(cost) + " would be held whole in " + mib(bytes) + ", more than the "
                + mib(MAX_INTERLACED_BYTES) + " an interlaced page may take";
