@@ -9,7 +9,7 @@
 #include <utility>
 
 RegularFile::RegularFile(RegularFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), size_(other.size_)
+    : fd_(std::exchange(other.fd_, -1)), identity_(other.identity_)
 {
 }
 
@@ -19,7 +19,7 @@ RegularFile& RegularFile::operator=(RegularFile&& other) noexcept
         if (fd_ >= 0)
             ::close(fd_);
         fd_ = std::exchange(other.fd_, -1);
-        size_ = other.size_;
+        identity_ = other.identity_;
     }
     return *this;
 }
@@ -30,7 +30,24 @@ RegularFile::~RegularFile()
         ::close(fd_);
 }
 
+std::int64_t RegularFile::read_at(std::uint64_t offset, void* buffer, std::size_t length) const
+{
+    for (;;) {
+        const ssize_t got = ::pread(fd_, buffer, length, off_t(offset));
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+}
+
 namespace {
+
+std::int64_t nanoseconds(const timespec& time) { return std::int64_t(time.tv_sec) * 1'000'000'000 + time.tv_nsec; }
+
+FileIdentity identity_of(const struct stat& info)
+{
+    return {std::uint64_t(info.st_dev), std::uint64_t(info.st_ino), std::uintmax_t(info.st_size),
+            nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
+}
 
 OpenedFile refused(int fd, std::string why)
 {
@@ -54,5 +71,13 @@ OpenedFile open_regular_file(const std::filesystem::path& path)
         return refused(fd, "not a regular file");
     // Reads of a regular file never wait anyway; plain blocking mode keeps later readers simple.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return {RegularFile(fd, std::uintmax_t(info.st_size)), {}};
+    return {RegularFile(fd, identity_of(info)), {}};
+}
+
+std::optional<FileIdentity> regular_file_identity(const std::filesystem::path& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return identity_of(info);
 }

@@ -3,6 +3,9 @@
 #include "viewer/image_reader.h"
 #include "viewer/page_image.h"
 
+#include "tests/png_fixtures.h"
+#include "tests/test_support.h"
+
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <vips/vips8>
@@ -11,8 +14,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using vips::VImage;
@@ -114,6 +121,143 @@ BENCHMARK(BM_ColdLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WarmLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ResizeStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Peak resident memory from construction on, above what was resident then.
+class PeakMemory {
+public:
+    PeakMemory()
+    {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        resident_ = status_mib("VmRSS:");
+    }
+    long growth_mib() const { return status_mib("VmHWM:") - resident_; }
+
+private:
+    static long status_mib(const std::string& field)
+    {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind(field, 0) == 0)
+                return std::stol(line.substr(field.size())) / 1024;
+        return 0;
+    }
+    long resident_ = 0;
+};
+
+struct ShowCost {
+    double seconds = 0;
+    long peak_mib = 0;
+    std::string outcome;
+};
+
+std::map<std::string, ShowCost>& show_costs()
+{
+    static std::map<std::string, ShowCost> costs;
+    return costs;
+}
+
+// The spread's pixels with 40 compressed text chunks that would each inflate to 49 MiB.
+QByteArray text_bomb_spread(const fs::path& dir)
+{
+    const QByteArray text = png_chunk("zTXt", QByteArray("Comment\0\0", 9) + qCompress(QByteArray(49 << 20, '\0'), 9).mid(4));
+    comic_spread(false).pngsave((dir / "spread.png").c_str());
+    QByteArray texts;
+    for (int i = 0; i < 40; ++i)
+        texts += text;
+    return with_chunks_after_header(read_bytes(dir / "spread.png"), texts);
+}
+
+QByteArray huge_claim()
+{
+    QByteArray png = png_head(4, 3, 8, 6, false) + png_chunk("tEXt", "0123456789abcdef").left(24);
+    return png.replace(33, 4, QByteArray("\x40\x00\x00\x00", 4));
+}
+
+// As many pixels as the spread, in 16-bit RGBA rows a million wide.
+QByteArray wide_sixteen_bit(const fs::path& dir)
+{
+    const VImage xy = VImage::xyz(1000000, 11);
+    const VImage picture = VImage::bandjoin({xy[0] * 3 % 65536, xy[1] * 500, xy[0] % 40000, xy[0] * 0 + 65535})
+                               .cast(VIPS_FORMAT_USHORT)
+                               .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_RGB16));
+    picture.pngsave((dir / "wide.png").c_str(), VImage::option()->set("compression", 1));
+    return read_bytes(dir / "wide.png");
+}
+
+struct HostileCase {
+    const char* name;
+    std::function<void(const fs::path& file)> make;
+};
+
+const std::vector<HostileCase>& hostile_cases()
+{
+    static const std::vector<HostileCase> cases = {
+        {"ztxt_bomb", [](const fs::path& f) { write_file(f, text_bomb_spread(f.parent_path())); }},
+        {"huge_claim", [](const fs::path& f) { write_file(f, huge_claim()); }},
+        {"interlaced_23600", [](const fs::path& f) { write_file(f, header_only_png(23600, 23600, 8, 6, true)); }},
+        {"16bit_1000000x560", [](const fs::path& f) { write_file(f, header_only_png(1000000, 560, 16, 6, false)); }},
+        {"16bit_1000000x11", [](const fs::path& f) { write_file(f, wide_sixteen_bit(f.parent_path())); }},
+        {"fifo", [](const fs::path& f) { mkfifo(f.c_str(), 0600); }},
+    };
+    return cases;
+}
+
+fs::path hostile_file(int index, const char* copy)
+{
+    return fixtures->dir / (std::string(hostile_cases()[std::size_t(index)].name) + "-" + copy + ".png");
+}
+
+void make_hostile_files()
+{
+    for (int i = 0; i < int(hostile_cases().size()); ++i) {
+        const HostileCase& c = hostile_cases()[std::size_t(i)];
+        c.make(hostile_file(i, "a"));
+        if (fs::is_regular_file(hostile_file(i, "a")))
+            fs::copy_file(hostile_file(i, "a"), hostile_file(i, "b"));
+        else
+            c.make(hostile_file(i, "b"));
+    }
+}
+
+// Showing a page that must be decoded afresh, alternating two copies so the kept picture never
+// serves; argument -1 is the plain spread the hostile files are measured against.
+void BM_Show(benchmark::State& state)
+{
+    const int index = int(state.range(0));
+    const std::string name = index < 0 ? "plain_spread" : hostile_cases()[std::size_t(index)].name;
+    const auto file = [&](const char* copy) { return index < 0 ? fixtures->file(false, copy) : hostile_file(index, copy); };
+    const PeakMemory peak;
+    ShowCost& cost = show_costs()[name];
+    PageDecoder decoder;
+    bool flip = false;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        flip = !flip;
+        const ScaledPageImage shown = decoder.load(file(flip ? "a" : "b"), BOX);
+        cost.outcome = shown.image ? "shown" : shown.error.toStdString();
+    }
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    cost.seconds = spent.count() / double(state.iterations());
+    cost.peak_mib = peak.growth_mib();
+}
+
+BENCHMARK(BM_Show)->DenseRange(-1, 5)->Iterations(4)->Unit(benchmark::kMillisecond);
+
+void print_show_costs()
+{
+    auto& costs = show_costs();
+    if (!costs.contains("plain_spread"))
+        return;
+    const ShowCost& plain = costs["plain_spread"];
+    std::printf("\nShowing hostile files against a plain 4000 x 2800 spread (%.1f ms, %ld MiB peak) in this run:\n",
+                plain.seconds * 1e3, plain.peak_mib);
+    for (const HostileCase& c : hostile_cases()) {
+        const ShowCost& cost = costs[c.name];
+        std::printf("  %-18s time %6.3f  peak memory %6.3f  (%.1f ms, %ld MiB): %s\n", c.name,
+                    cost.seconds / plain.seconds, double(cost.peak_mib) / double(std::max(plain.peak_mib, 1L)),
+                    cost.seconds * 1e3, cost.peak_mib, cost.outcome.c_str());
+    }
+}
+
 void print_ratios()
 {
     auto& s = seconds_per_page();
@@ -138,8 +282,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     const Fixtures made;
     fixtures = &made;
+    make_hostile_files();
     benchmark::RunSpecifiedBenchmarks();
     print_ratios();
+    print_show_costs();
     benchmark::Shutdown();
     return 0;
 }

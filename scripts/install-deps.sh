@@ -15,6 +15,8 @@ packages=(
   clang libclang-rt-14-dev
   # compile check of the Windows sound layer
   g++-mingw-w64-x86-64
+  # fuzzing: clang's libFuzzer and sanitizer runtimes, llvm-symbolizer for readable reports
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs the whole test suite twice: a release build with
 # warnings as errors, and a debug build under AddressSanitizer and UndefinedBehaviorSanitizer;
-# then the tests of the picture pipeline's threads, which need no widgets, under ThreadSanitizer.
+# then the tests of the picture pipeline's threads, which need no widgets, under ThreadSanitizer;
+# then each fuzz target for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -19,3 +20,5 @@ bash scripts/build.sh build/tsan RelWithDebInfo -DTNWL_WERROR=ON -DTNWL_TSAN=ON 
   --target picture_pipeline_test page_image_test
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp \
   ctest --test-dir build/tsan -L threads --output-on-failure --timeout 900
+
+bash scripts/fuzz.sh

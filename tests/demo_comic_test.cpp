@@ -3,7 +3,6 @@
 #include "tests/test_support.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 #include <QImage>
 #include <QStringDecoder>
 #include <QtEndian>
@@ -17,12 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-QByteArray read_bytes(const fs::path& path)
-{
-    QFile file(QString::fromStdString(path.string()));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QImage read_png(const fs::path& path) { return QImage(QString::fromStdString(path.string()), "PNG"); }
 

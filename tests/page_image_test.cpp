@@ -11,6 +11,9 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <thread>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using vips::VImage;
@@ -328,7 +331,10 @@ fs::path truncated_png(const TempDir& dir, double kept)
 
 const BrokenCase broken_cases[] = {
     {"missing", [](const TempDir& d) { return d / "page.png"; }, "No such file"},
-    {"folder", [](const TempDir& d) { fs::create_directory(d / "page.png"); return d / "page.png"; }, "directory"},
+    {"folder", [](const TempDir& d) { fs::create_directory(d / "page.png"); return d / "page.png"; }, "not a regular file"},
+    {"fifo", [](const TempDir& d) { mkfifo((d / "page.png").c_str(), 0600); return d / "page.png"; }, "not a regular file"},
+    {"endless_device",
+     [](const TempDir& d) { fs::create_symlink("/dev/zero", d / "page.png"); return d / "page.png"; }, "not a regular file"},
     {"under_a_file",
      [](const TempDir& d) { write_file(d / "file", "x"); return d / "file" / "page.png"; }, "Not a directory"},
     {"zero_bytes", [](const TempDir& d) { write_file(d / "page.png", ""); return d / "page.png"; }, ""},
@@ -388,6 +394,34 @@ TEST(PageImage, AFileChangedOnDiskIsDecodedAgain)
     fs::last_write_time(dir / "p.png", modified + std::chrono::seconds(2));
     EXPECT_EQ(displayed(pixels_of(decoder.load(dir / "p.png", {4, 4})), 0, 0), (Rgba{200, 200, 200, 255}));
     EXPECT_EQ(decoder.decode_count(), 2u);
+}
+
+// Copying keeps size and modification time (cp -p); only the file's change time or inode tells.
+TEST(PageImage, AReplacementOfTheSameSizeAndModificationTimeIsDecodedAgain)
+{
+    const auto filled = [](std::uint8_t v) { return [v](int, int) { return Rgba{v, v, v, 255}; }; };
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& from, const fs::path& to)> replace;
+    } cases[] = {
+        {"copied_in_place", [](const fs::path& from, const fs::path& to) {
+             fs::copy_file(from, to, fs::copy_options::overwrite_existing); }},
+        {"renamed_over", [](const fs::path& from, const fs::path& to) { fs::rename(from, to); }},
+    };
+    for (const auto& c : cases) {
+        const TempDir dir;
+        // Stored without compression, so that both files have the same size whatever their pixels.
+        save_png(rgba_picture(8, 8, filled(10)), dir / "p.png", VImage::option()->set("compression", 0));
+        save_png(rgba_picture(8, 8, filled(200)), dir / "new.png", VImage::option()->set("compression", 0));
+        ASSERT_EQ(fs::file_size(dir / "p.png"), fs::file_size(dir / "new.png"));
+        const auto modified = fs::last_write_time(dir / "p.png");
+        EXPECT_EQ(displayed(load_pixels(dir / "p.png", {4, 4}), 0, 0), (Rgba{10, 10, 10, 255}));
+        // File times come from a clock that ticks every few milliseconds.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        c.replace(dir / "new.png", dir / "p.png");
+        fs::last_write_time(dir / "p.png", modified);
+        EXPECT_EQ(displayed(load_pixels(dir / "p.png", {3, 3}), 0, 0), (Rgba{200, 200, 200, 255})) << c.name;
+    }
 }
 
 TEST(PageImage, OnlyTheLastDecodedPictureIsKept)

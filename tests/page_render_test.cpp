@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -254,6 +256,7 @@ TEST_F(PageRender, BrokenPagesLogBothLinesAtEveryDrawingUntilTheFileIsMended)
              fs::resize_file(p, 60);
          }},
         {"1-9.png", [](const fs::path&) {}},
+        {"1-11.png", [](const fs::path& p) { mkfifo(p.c_str(), 0600); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

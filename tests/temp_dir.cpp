@@ -1,5 +1,8 @@
 #include "tests/temp_dir.h"
 
+#include <QFile>
+#include <QString>
+
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -33,4 +36,10 @@ void write_file(const fs::path& path, const QByteArray& bytes)
 {
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.constData(), bytes.size());
+}
+
+QByteArray read_bytes(const fs::path& path)
+{
+    QFile file(QString::fromStdString(path.string()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

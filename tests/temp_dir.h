@@ -21,3 +21,5 @@ private:
 };
 
 void write_file(const std::filesystem::path& path, const QByteArray& bytes);
+// The whole file, or nothing when it cannot be read.
+QByteArray read_bytes(const std::filesystem::path& path);

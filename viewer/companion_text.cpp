@@ -78,7 +78,7 @@ CompanionTextRead read_companion_text(const fs::path& path)
     const FileBytes read = read_at_most(*opened.file, TEXT_READ_LIMIT);
     if (!read.bytes)
         return {};
-    return {decode_companion_text(*read.bytes, read.cut), file_identity(*opened.file)};
+    return {decode_companion_text(*read.bytes, read.cut), opened.file->identity()};
 }
 
 std::optional<QString> load_text_file(const fs::path& folder_path, const std::string& txtname)

@@ -1,19 +1,17 @@
 #include "viewer/decoded_page_memo.h"
 
-#include <system_error>
 #include <utility>
 
 namespace fs = std::filesystem;
 
+FileStamp stamp_of(const RegularFile& file) { return file.identity(); }
+
 std::optional<FileStamp> stamp_of(const fs::path& file)
 {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec))
+    const OpenedFile opened = open_regular_file(file);
+    if (!opened.file)
         return std::nullopt;
-    FileStamp stamp{fs::file_size(file, ec), fs::last_write_time(file, ec)};
-    if (ec)
-        return std::nullopt;
-    return stamp;
+    return stamp_of(*opened.file);
 }
 
 DecodedPicture::DecodedPicture(QSize size, int bands) : size(size), bands(bands)

@@ -1,22 +1,21 @@
 #pragma once
 
+#include "app/regular_file.h"
+
 #include <QSize>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 
-// What identifies one version of a file on disk.
-struct FileStamp {
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type modified;
+// What identifies one version of a file on disk. Size and modification time alone are not enough:
+// a copy that keeps both (cp -p, or a clock too coarse to tell) would show the old picture.
+using FileStamp = FileIdentity;
 
-    friend bool operator==(const FileStamp&, const FileStamp&) = default;
-};
-
-// The stamp of a regular file, or none (missing, a folder, not readable).
+// The stamp of the file as it was opened, so that it belongs to the very bytes decoded from it.
+FileStamp stamp_of(const RegularFile& file);
+// The stamp of a regular file, or none (missing, a folder, a FIFO, not readable).
 std::optional<FileStamp> stamp_of(const std::filesystem::path& file);
 
 // A whole decoded picture: rows of 8-bit samples, `bands` per pixel, without padding.

@@ -7,6 +7,7 @@
 #include "viewer/row_handoff.h"
 #include "viewer/vips_failure.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -19,9 +20,15 @@ using vips::VImage;
 
 namespace {
 
-// Slots between the decoding and the shrinking thread when the picture is not kept whole: enough to
-// ride out a strip of decoding, a few megabytes even for the widest picture.
+// Rows between the decoding and the shrinking thread when the picture is not kept whole: enough to
+// ride out a strip of decoding, and a few megabytes even for the widest picture.
 constexpr int RING_ROWS = 64;
+constexpr std::size_t RING_BYTES = 8 * MIB;
+
+int ring_rows(std::size_t row_bytes, int height)
+{
+    return std::clamp(int(RING_BYTES / row_bytes), 1, std::min(RING_ROWS, height));
+}
 
 struct Stopped : std::exception {
     const char* what() const noexcept override { return "stopped"; }
@@ -70,10 +77,9 @@ QImage decoded_and_shrunk(const VImage& png, QSize box, std::optional<DecodedPic
 {
     const QSize size(png.width(), png.height());
     const std::size_t row_bytes = std::size_t(decoded_bytes(png) / std::uint64_t(size.height()));
-    std::vector<std::uint8_t> ring;
-    if (!keep)
-        ring.resize(row_bytes * std::size_t(std::min(RING_ROWS, size.height())));
-    RowHandoff rows(keep ? keep->row(0) : ring.data(), row_bytes, keep ? size.height() : std::min(RING_ROWS, size.height()));
+    const int slots = keep ? size.height() : ring_rows(row_bytes, size.height());
+    std::vector<std::uint8_t> ring(keep ? 0 : row_bytes * std::size_t(slots));
+    RowHandoff rows(keep ? keep->row(0) : ring.data(), row_bytes, slots);
     LanczosShrink shrink(size, png.bands(), fitted_size(size, box));
     std::exception_ptr shrink_failure;
     {
@@ -97,20 +103,20 @@ ScaledPageImage failure(const QString& error) { return {std::nullopt, error}; }
 
 QImage PageDecoder::load_or_throw(const fs::path& file, QSize box, bool remember, const std::stop_token& stop)
 {
-    const std::optional<FileStamp> stamp = stamp_of(file);
-    if (stamp)
-        if (const DecodedPicture* kept = memo_.find(file, *stamp))
-            return shrunk_from_memory(*kept, box);
+    RegularFile opened = open_png_file(file);
+    const FileStamp stamp = stamp_of(opened);
+    if (const DecodedPicture* kept = memo_.find(file, stamp))
+        return shrunk_from_memory(*kept, box);
     std::optional<DecodedPicture> previous = remember ? memo_.release() : std::nullopt;
-    const VImage png = open_png(file);
+    const VImage png = open_png(std::move(opened));
     ++decodes_;
     std::optional<DecodedPicture> keep;
-    if (remember && stamp && decoded_bytes(png) <= MAX_MEMO_BYTES)
+    if (remember && decoded_bytes(png) <= MAX_MEMO_BYTES)
         keep.emplace(QSize(png.width(), png.height()), png.bands(), std::move(previous));
     previous.reset();
     QImage shown = decoded_and_shrunk(png, box, keep, stop);
     if (keep)
-        memo_.remember(file, *stamp, std::move(*keep));
+        memo_.remember(file, stamp, std::move(*keep));
     return shown;
 }
 

@@ -20,7 +20,8 @@ struct ScaledPageImage {
 
 // Decodes PNG pages and shrinks them to fit a box (see fitted_size), never enlarging them. Transparent
 // parts stay transparent (premultiplied). The result is a QImage, so any thread may load; one
-// decoder serves one thread at a time.
+// decoder serves one thread at a time. A decoded picture is kept while its file is unchanged
+// (the same inode, size, modification and change time).
 class PageDecoder {
 public:
     // Pictures larger than this once decoded stream through the shrink instead of being kept:

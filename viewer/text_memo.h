@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/file_identity.h"
+#include "app/regular_file.h"
 
 #include <QString>
 
