@@ -7,7 +7,8 @@
 #include <optional>
 #include <string>
 
-// An open regular file, closed when the owner goes.
+// An open regular file, closed when the owner goes. Its descriptor is a C runtime one on every
+// system, so that readers use read() alike.
 class RegularFile {
 public:
     RegularFile(int fd, std::uintmax_t size) : fd_(fd), size_(size) {}
@@ -21,6 +22,8 @@ public:
     std::uintmax_t size() const { return size_; }
 
 private:
+    static void close_descriptor(int fd);
+
     int fd_ = -1;
     std::uintmax_t size_ = 0;
 };

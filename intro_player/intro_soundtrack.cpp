@@ -1,6 +1,7 @@
 #include "intro_player/intro_player.h"
 
 #include "app/file_names.h"
+#include "app/native_names.h"
 #include "intro_player/intro_folder.h"
 
 namespace fs = std::filesystem;
@@ -17,7 +18,7 @@ void IntroPlayer::_start_audio()
         log(QStringLiteral("[Intro] No WAV found in Intro/, intro will be silent."));
         return;
     }
-    const fs::path path = intro_dir / wavs.front();
+    const fs::path path = path_in(intro_dir, wavs.front());
     if (const std::optional<std::string> error = sound.play_async(path)) {
         log(QStringLiteral("[Intro] Audio error, continuing without sound: %1").arg(QString::fromStdString(*error)));
         return;

@@ -11,8 +11,8 @@ packages=(
   qt6-qpa-plugins fonts-open-sans fonts-inconsolata
   # end-to-end tests and screenshots
   xvfb xauth xdotool x11-utils imagemagick
-  # compile check of the Windows sound layer
-  g++-mingw-w64-x86-64
+  # the Windows platform seams: cross compiler, GoogleTest sources, and Wine to run the tests
+  g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix googletest wine wine64
 )
 
 missing=()
