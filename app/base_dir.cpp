@@ -1,10 +1,10 @@
 #include "app/base_dir.h"
 
 #include "app/constants.h"
+#include "app/native_names.h"
+#include "app/process_paths.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -59,17 +59,7 @@ bool lies_within(const fs::path& child, const fs::path& parent)
 
 fs::path folder_in(const fs::path& base, std::string_view name)
 {
-    return base / fs::path(std::string(name));
-}
-
-fs::path program_start_path()
-{
-    // argv[0] exactly as the process received it, without Qt's decoding, so that
-    // non-UTF-8 paths survive.
-    std::ifstream cmdline("/proc/self/cmdline", std::ios::binary);
-    std::string first;
-    std::getline(cmdline, first, '\0');
-    return first;
+    return path_in(base, name);
 }
 
 std::optional<fs::path> bundle_resource_dir_for(const fs::path& real_executable)
@@ -84,9 +74,8 @@ std::optional<fs::path> bundle_resource_dir_for(const fs::path& real_executable)
 std::optional<fs::path> bundle_resource_dir()
 {
     static const std::optional<fs::path> dir = [] {
-        std::error_code ec;
-        fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-        return ec ? std::nullopt : bundle_resource_dir_for(exe);
+        const std::optional<fs::path> exe = real_executable_path();
+        return exe ? bundle_resource_dir_for(*exe) : std::nullopt;
     }();
     return dir;
 }

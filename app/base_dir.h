@@ -8,9 +8,6 @@
 
 // Rules on disk for the base directory. Plain functions over paths, so they are tested without a window.
 
-// The path by which the program was started (argv[0] as the process received it).
-std::filesystem::path program_start_path();
-
 // The bundle resource directory when the program runs from a stand-alone bundle, else none.
 std::optional<std::filesystem::path> bundle_resource_dir();
 

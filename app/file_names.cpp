@@ -1,5 +1,8 @@
 #include "app/file_names.h"
 
+#include "app/native_names.h"
+#include "app/utf8_sequence.h"
+
 namespace {
 
 constexpr char32_t ESCAPE_BASE = 0xDC00;
@@ -7,32 +10,9 @@ constexpr char32_t ESCAPE_BASE = 0xDC00;
 // Length of the well-formed UTF-8 sequence starting at `i`, or 0 when the byte there cannot start one.
 std::size_t sequence_length(std::string_view s, std::size_t i, char32_t& code_point)
 {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char lead = byte(i);
-    if (lead < 0x80) {
-        code_point = lead;
-        return 1;
-    }
-    std::size_t length = 0;
-    char32_t low = 0;  // smallest code point of that length, so that overlong forms are refused
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, code_point = lead & 0x1F, low = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, code_point = lead & 0x0F, low = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, code_point = lead & 0x07, low = 0x10000;
-    } else {
-        return 0;
-    }
-    if (i + length > s.size())
-        return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80)
-            return 0;
-        code_point = (code_point << 6) | (byte(i + k) & 0x3F);
-    }
+    const std::size_t length = utf8_sequence(s, i, code_point);
     const bool surrogate = code_point >= 0xD800 && code_point <= 0xDFFF;
-    return (code_point < low || code_point > 0x10FFFF || surrogate) ? 0 : length;
+    return surrogate ? 0 : length;
 }
 
 }  // namespace
@@ -71,5 +51,5 @@ QString display_name(const std::string& native_name)
 
 QString display_path(const std::filesystem::path& path)
 {
-    return display_name(path.string());
+    return display_name(name_from_native(path.native()));
 }

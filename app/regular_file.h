@@ -20,7 +20,8 @@ struct FileIdentity {
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
-// An open regular file, closed when the owner goes.
+// An open regular file, closed when the owner goes. Its descriptor is a C runtime one on every
+// system, so that readers use read() alike.
 class RegularFile {
 public:
     RegularFile(int fd, const FileIdentity& identity) : fd_(fd), identity_(identity) {}
@@ -40,6 +41,8 @@ public:
     std::int64_t read_at(std::uint64_t offset, void* buffer, std::size_t length) const;
 
 private:
+    static void close_descriptor(int fd);
+
     int fd_ = -1;
     FileIdentity identity_;
 };

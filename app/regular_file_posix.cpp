@@ -8,26 +8,9 @@
 #include <string>
 #include <utility>
 
-RegularFile::RegularFile(RegularFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), identity_(other.identity_)
+void RegularFile::close_descriptor(int fd)
 {
-}
-
-RegularFile& RegularFile::operator=(RegularFile&& other) noexcept
-{
-    if (this != &other) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
-        identity_ = other.identity_;
-    }
-    return *this;
-}
-
-RegularFile::~RegularFile()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
+    ::close(fd);
 }
 
 std::int64_t RegularFile::read_at(std::uint64_t offset, void* buffer, std::size_t length) const

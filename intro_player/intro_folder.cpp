@@ -1,6 +1,7 @@
 #include "intro_player/intro_folder.h"
 
 #include "app/file_names.h"
+#include "app/native_names.h"
 
 #include <utility>
 
@@ -10,7 +11,7 @@ std::vector<std::string> entries_with_suffix(const fs::path& folder, std::string
 {
     std::vector<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        std::string name = entry.path().filename().string();
+        std::string name = file_name_of(entry.path());
         if (has_extension(name, lower_suffix))
             names.push_back(std::move(name));
     }

@@ -3,6 +3,7 @@
 #include "app/device_pixels.h"
 #include "app/event_hook.h"
 #include "app/file_names.h"
+#include "app/native_names.h"
 #include "intro_player/frame_picture.h"
 #include "intro_player/intro_folder.h"
 
@@ -64,7 +65,7 @@ void IntroPlayer::_show_frame(int index)
 {
     if (!canvas || index < 0 || static_cast<std::size_t>(index) >= frame_files.size())
         return;
-    const std::filesystem::path path = intro_dir / frame_files[static_cast<std::size_t>(index)];
+    const std::filesystem::path path = path_in(intro_dir, frame_files[static_cast<std::size_t>(index)]);
     const FrameDecode decoded = decode_frame(path);
     if (!decoded.rgba) {
         log(QStringLiteral("[Intro] Error loading frame %1: %2").arg(display_path(path), decoded.error));

@@ -1,6 +1,7 @@
 #include "intro_player/intro_player.h"
 
 #include "app/file_names.h"
+#include "app/native_names.h"
 #include "app/regular_file.h"
 #include "intro_player/intro_folder.h"
 
@@ -30,7 +31,7 @@ void IntroPlayer::_start_audio()
         log(QStringLiteral("[Intro] No WAV found in Intro/, intro will be silent."));
         return;
     }
-    const fs::path path = intro_dir / wavs.front();
+    const fs::path path = path_in(intro_dir, wavs.front());
     if (const std::optional<std::string> error = play_regular_file(sound, path)) {
         log(QStringLiteral("[Intro] Audio error, continuing without sound: %1").arg(QString::fromStdString(*error)));
         return;

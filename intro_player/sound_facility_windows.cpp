@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <system_error>
 #include <type_traits>
 #include <utility>
 
@@ -49,6 +50,10 @@ SoundFacility make_facility()
     const PlaySoundWFn play_sound = winmm.play_sound;
     facility.available = true;
     facility.play_async = [play_sound](const std::filesystem::path& path) -> std::optional<std::string> {
+        // Some winmm versions report a missing file only in the background, where nobody hears it.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec))
+            return "no such file";
         if (play_sound(path.c_str(), nullptr, PLAY_FROM_FILE | PLAY_ASYNC | PLAY_NO_DEFAULT))
             return std::nullopt;
         return "PlaySoundW refused the file";

@@ -11,12 +11,10 @@ packages=(
   qt6-qpa-plugins fonts-open-sans fonts-inconsolata
   # end-to-end tests and screenshots
   xvfb xauth xdotool x11-utils imagemagick
-  # fuzz targets (libFuzzer comes with clang)
-  clang libclang-rt-14-dev
-  # compile check of the Windows sound layer
-  g++-mingw-w64-x86-64
   # fuzzing: clang's libFuzzer and sanitizer runtimes, llvm-symbolizer for readable reports
   clang libclang-rt-14-dev llvm
+  # the Windows platform seams: cross compiler, GoogleTest sources, and Wine to run the tests
+  g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix googletest wine wine64
 )
 
 missing=()

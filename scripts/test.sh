@@ -2,7 +2,8 @@
 # Installs what is missing, then builds and runs the whole test suite twice: a release build with
 # warnings as errors, and a debug build under AddressSanitizer and UndefinedBehaviorSanitizer;
 # then the tests of the picture pipeline's threads, which need no widgets, under ThreadSanitizer;
-# then each fuzz target for a short while.
+# then each fuzz target for a short while; then the Windows platform seams, cross-compiled and
+# run under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -22,3 +23,5 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsa
   ctest --test-dir build/tsan -L threads --output-on-failure --timeout 900
 
 bash scripts/fuzz.sh
+
+bash scripts/windows-tests.sh build/windows

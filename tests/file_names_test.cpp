@@ -19,6 +19,16 @@ TEST(FileNames, SortByCodePointNotByUtf16UnitNorByByte)
     EXPECT_EQ(names, expected);
 }
 
+// Names that Windows gives as UTF-16 arrive as WTF-8; an unpaired surrogate must still sort
+// between U+D7FF and U+E000, and in its own order among the others.
+TEST(FileNames, UnpairedSurrogatesInWtf8SortInCodePointOrder)
+{
+    Names names = {"\xEE\x80\x80", "\xED\xBF\xBF", "\xED\xA0\x80", "\xED\x9F\xBF", "\xED\xB2\x80"};
+    names = sorted_by_code_point(std::move(names));
+    const Names expected = {"\xED\x9F\xBF", "\xED\xA0\x80", "\xED\xB2\x80", "\xED\xBF\xBF", "\xEE\x80\x80"};
+    EXPECT_EQ(names, expected);
+}
+
 TEST(FileNames, DecodeUtf8AndEscapeEveryOtherByte)
 {
     struct Case {

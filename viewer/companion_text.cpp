@@ -1,6 +1,7 @@
 #include "viewer/companion_text.h"
 
 #include "app/file_read.h"
+#include "app/native_names.h"
 
 #include <QStringDecoder>
 
@@ -83,7 +84,7 @@ CompanionTextRead read_companion_text(const fs::path& path)
 
 std::optional<QString> load_text_file(const fs::path& folder_path, const std::string& txtname)
 {
-    return read_companion_text(folder_path / txtname).text;
+    return read_companion_text(path_in(folder_path, txtname)).text;
 }
 
 bool is_regular_file_at(const fs::path& path)

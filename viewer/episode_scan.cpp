@@ -1,5 +1,6 @@
 #include "viewer/episode_scan.h"
 
+#include "app/native_names.h"
 #include "viewer/decimal_text.h"
 #include "viewer/name_text.h"
 
@@ -34,7 +35,7 @@ std::vector<std::string> list_entry_names(const fs::path& folder_path)
 {
     std::vector<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder_path))
-        names.push_back(entry.path().filename().native());
+        names.push_back(file_name_of(entry.path()));
     return names;
 }
 

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-// Names are kept exactly as the file system gave them (on Linux: bytes, possibly not UTF-8).
+// Names are kept in the program's form of the file system's names (app/native_names.h): on Linux
+// the bytes, possibly not UTF-8.
 
 struct EpisodeListing {
     std::vector<std::string> pages;    // page entries in showing order

@@ -1,6 +1,7 @@
 #include "app/comic_viewer_app.h"
 
 #include "app/device_pixels.h"
+#include "app/native_names.h"
 
 #include "viewer/episode_scan.h"
 #include "viewer/page_image.h"
@@ -97,7 +98,7 @@ void ComicViewerApp::_draw_page_picture(const QPixmap& image, QSize box)
 PictureJob ComicViewerApp::_picture_job(const fs::path& folder_path, const std::string& fname, QSize box) const
 {
     const qreal ratio = canvas->devicePixelRatioF();
-    return {{current_folder.value_or(QString()), fname, box, ratio}, folder_path / fs::path(fname), device_size(box, ratio)};
+    return {{current_folder.value_or(QString()), fname, box, ratio}, path_in(folder_path, fname), device_size(box, ratio)};
 }
 
 // Takes the picture from the cache, or notes that this render waits for it: the pipeline prepares

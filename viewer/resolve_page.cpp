@@ -1,6 +1,7 @@
 #include "viewer/episode_scan.h"
 
 #include "app/constants.h"
+#include "app/native_names.h"
 #include "viewer/companion_text.h"
 #include "viewer/decimal_text.h"
 #include "viewer/name_text.h"
@@ -18,7 +19,7 @@ ResolvedPage resolve_extras_entry(const fs::path& folder_path, const std::string
 {
     ResolvedPage page;
     page.left_text = load_text(folder_path, with_extension(entry, TXT_EXTENSION));
-    if (const std::string image = with_extension(entry, PNG_EXTENSION); is_regular_file_at(folder_path / image))
+    if (const std::string image = with_extension(entry, PNG_EXTENSION); is_regular_file_at(path_in(folder_path, image)))
         page.image_name = image;
     return page;
 }

@@ -1,5 +1,6 @@
 #include "viewer/text_memo.h"
 
+#include "app/native_names.h"
 #include "viewer/companion_text.h"
 
 #include <algorithm>
@@ -8,7 +9,7 @@ namespace fs = std::filesystem;
 
 std::optional<QString> TextMemo::load(const fs::path& folder_path, const std::string& txtname)
 {
-    const fs::path path = folder_path / txtname;
+    const fs::path path = path_in(folder_path, txtname);
     const std::optional<FileIdentity> identity = regular_file_identity(path);
     if (!identity)
         return std::nullopt;

@@ -1,0 +1,25 @@
+#include "app/regular_file.h"
+
+#include <utility>
+
+RegularFile::RegularFile(RegularFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), identity_(other.identity_)
+{
+}
+
+RegularFile& RegularFile::operator=(RegularFile&& other) noexcept
+{
+    if (this != &other) {
+        if (fd_ >= 0)
+            close_descriptor(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        identity_ = other.identity_;
+    }
+    return *this;
+}
+
+RegularFile::~RegularFile()
+{
+    if (fd_ >= 0)
+        close_descriptor(fd_);
+}

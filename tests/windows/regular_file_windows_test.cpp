@@ -1,0 +1,57 @@
+#include "app/regular_file.h"
+#include "tests/windows/windows_test_support.h"
+
+#include <gtest/gtest.h>
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <io.h>
+#include <memory>
+#include <type_traits>
+
+namespace {
+
+struct HandleClose {
+    void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+
+TEST(OpenRegularFile, OpensAPlainFileReadableThroughItsDescriptor)
+{
+    TempFolder folder;
+    create_file(folder / L"1-1 \u00E9.txt", "hello");
+    const OpenedFile opened = open_regular_file(folder / L"1-1 \u00E9.txt");
+    ASSERT_TRUE(opened.file) << opened.error;
+    EXPECT_EQ(opened.file->size(), 5u);
+    char text[8] = {};
+    EXPECT_EQ(_read(opened.file->fd(), text, sizeof text), 5);
+    EXPECT_STREQ(text, "hello");
+}
+
+// A waiting pipe server: opening it as a client would succeed at once, and reading would wait.
+TEST(OpenRegularFile, RefusesFoldersDevicesAndPipesAtOnce)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder / L"folder.png");
+    const std::wstring pipe_name = L"\\\\.\\pipe\\tnwl-" + std::to_wstring(GetCurrentProcessId());
+    const std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleClose> server(
+        CreateNamedPipeW(pipe_name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE, 1, 0, 0, 0, nullptr));
+    ASSERT_NE(server.get(), INVALID_HANDLE_VALUE);
+    for (const std::filesystem::path& path : {folder / L"folder.png", std::filesystem::path(L"NUL"),
+                                              std::filesystem::path(pipe_name)}) {
+        const OpenedFile opened = open_regular_file(path);
+        EXPECT_FALSE(opened.file) << path;
+        EXPECT_EQ(opened.error, "not a regular file") << path;
+    }
+}
+
+TEST(OpenRegularFile, GivesTheSystemsReasonForAMissingFile)
+{
+    TempFolder folder;
+    const OpenedFile opened = open_regular_file(folder / L"gone.png");
+    EXPECT_FALSE(opened.file);
+    EXPECT_FALSE(opened.error.empty());
+    EXPECT_NE(opened.error.back(), '\n');
+}
+
+}  // namespace
