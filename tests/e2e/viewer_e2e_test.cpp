@@ -1,4 +1,5 @@
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/window_ping.h"
 #include "tests/test_support.h"
 #include "tests/viewer_test_support.h"
 
@@ -6,6 +7,7 @@
 #include <QImage>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -134,6 +136,30 @@ TEST_F(ViewerEndToEnd, AStandardOutputThatNobodyReadsNeverStopsTheWindow)
     ASSERT_TRUE(box) << "the window stopped answering";
     display.press_keys(*box, {QStringLiteral("Return")});
     EXPECT_EQ(bounds_of(window_picture(display, *window), kRed).size(), QSize(300, 200));
+    display.press_keys(*window, {QStringLiteral("Right")});
+    EXPECT_EQ(bounds_of(window_picture(display, *window), kBlue).size(), QSize(200, 300));
+}
+
+// A FIFO would hold a plain open() until some writer came, and the window with it.
+TEST_F(ViewerEndToEnd, AFifoNamedLikeAPageIsReportedAndPagesStillTurn)
+{
+    write_png(base_ / "Orvel 2" / "2-1.png", {300, 200}, QColor(kRed));
+    ASSERT_EQ(mkfifo((base_ / "Orvel 2" / "2-3.png").c_str(), 0600), 0);
+    write_png(base_ / "Orvel 2" / "2-5.png", {200, 300}, QColor(kBlue));
+    VirtualDisplay display;
+    ViewerRun run(display, link_viewer_into(base_.path()));
+    const std::optional<QString> window = display.wait_for_window(kTitle, 20000);
+    ASSERT_TRUE(window);
+    QThread::msleep(500);
+    display.press_keys(*window, {QStringLiteral("Tab"), QStringLiteral("space")});
+    ASSERT_TRUE(run.wait_for_line(QStringLiteral("[Open] Opened Orvel 2 with 3 pages."), 10000));
+
+    display.press_keys(*window, {QStringLiteral("Right")});
+    const QString fifo = QString::fromStdString((base_ / "Orvel 2" / "2-3.png").string());
+    ASSERT_TRUE(run.wait_for_line(QStringLiteral("[Render] Failed to load image: %1").arg(fifo), 10000));
+    EXPECT_TRUE(run.lines().contains(QStringLiteral("[Image] Error loading %1: not a regular file").arg(fifo)));
+    EXPECT_TRUE(WindowPing(display, *window).round_trip_ms(2000)) << "the window answers";
+
     display.press_keys(*window, {QStringLiteral("Right")});
     EXPECT_EQ(bounds_of(window_picture(display, *window), kBlue).size(), QSize(200, 300));
 }
