@@ -85,14 +85,16 @@ void BM_Decode(benchmark::State& state)
 }
 
 // Alternates two copies of the spread, so that every load misses the kept picture, as a page turn does.
+// The second argument is the screen's pixel ratio: at 2 the box holds four times the pixels.
 void BM_ColdLoad(benchmark::State& state)
 {
     const bool transparent = state.range(0) != 0;
+    const int ratio = int(state.range(1));
     PageDecoder decoder;
     bool flip = false;
-    timed(state, "cold/" + kind(state), [&] {
+    timed(state, (ratio == 1 ? "cold/" : "cold_x2/") + kind(state), [&] {
         flip = !flip;
-        load(state, decoder, fixtures->file(transparent, flip ? "a" : "b"), BOX);
+        load(state, decoder, fixtures->file(transparent, flip ? "a" : "b"), BOX * ratio);
     });
 }
 
@@ -117,7 +119,7 @@ void BM_ResizeStep(benchmark::State& state)
 }
 
 BENCHMARK(BM_Decode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ColdLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdLoad)->ArgsProduct({{0, 1}, {1, 2}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WarmLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ResizeStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -267,8 +269,9 @@ void print_ratios()
         if (!s.contains("decode/" + kind))
             continue;
         const double decode = s["decode/" + kind];
-        std::printf("  %-12s decode %7.1f ms  cold/decode %.2f  resize/decode %.2f  warm %.3f ms\n", k, decode * 1e3,
-                    s["cold/" + kind] / decode, s["resize/" + kind] / decode, s["warm/" + kind] * 1e3);
+        std::printf("  %-12s decode %7.1f ms  cold/decode %.2f  at ratio 2 %.2f  resize/decode %.2f  warm %.3f ms\n", k,
+                    decode * 1e3, s["cold/" + kind] / decode, s["cold_x2/" + kind] / decode, s["resize/" + kind] / decode,
+                    s["warm/" + kind] * 1e3);
     }
 }
 
