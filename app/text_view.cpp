@@ -1,5 +1,7 @@
 #include "app/text_view.h"
 
+#include "app/break_hints.h"
+
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -28,6 +30,11 @@ QScrollBar* make_linked_scroll_bar(QWidget* parent, QPlainTextEdit* view)
     bar->setRange(inner->minimum(), inner->maximum());
     bar->setPageStep(inner->pageStep());
     return bar;
+}
+
+void replace_text(QPlainTextEdit* view, const QString& text)
+{
+    view->setPlainText(with_break_hints(text));
 }
 
 void append_and_scroll_to_end(QPlainTextEdit* view, const QString& text)

@@ -12,5 +12,9 @@ QPlainTextEdit* make_read_only_text_view(QWidget* parent, const QFont& font);
 // A separate vertical scroll bar that drives the view and follows it, both ways.
 QScrollBar* make_linked_scroll_bar(QWidget* parent, QPlainTextEdit* view);
 
+// Replaces the whole text, with invisible break hints in runs far too long for a line, so that
+// they lay out fast.
+void replace_text(QPlainTextEdit* view, const QString& text);
+
 // Appends text at the end and scrolls so that the end is visible.
 void append_and_scroll_to_end(QPlainTextEdit* view, const QString& text);

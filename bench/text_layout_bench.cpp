@@ -31,7 +31,7 @@ QString ordinary_text()
 double seconds_to_lay_out(QPlainTextEdit& view, const QString& text)
 {
     const auto start = std::chrono::steady_clock::now();
-    view.setPlainText(text);
+    replace_text(&view, text);
     benchmark::DoNotOptimize(view.grab());
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }

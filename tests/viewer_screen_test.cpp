@@ -1,5 +1,6 @@
 #include "tests/viewer_test_support.h"
 
+#include "app/break_hints.h"
 #include "app/constants.h"
 
 #include <QFontMetrics>
@@ -12,7 +13,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace fs = std::filesystem;
@@ -37,7 +40,42 @@ protected:
         app().resize(size);
         run_events_for(50);
     }
+    // Shows the viewer screen in a settled window, as an opening does.
+    void show_viewer_screen()
+    {
+        app().centralWidget()->layout()->addWidget(app().viewer_frame);
+        app().viewer_frame->show();
+        show_at({1400, 700});
+    }
 };
+
+// One visual line of a text view: the text that the reader sees on it, and its width.
+struct VisualLine {
+    QString text;
+    qreal width;
+};
+
+// The visual lines of the view's first paragraph.
+std::vector<VisualLine> visual_lines(const QPlainTextEdit* view)
+{
+    const QTextBlock block = view->document()->firstBlock();
+    const QTextLayout* layout = block.layout();
+    std::vector<VisualLine> lines;
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        QString text = block.text().mid(line.textStart(), line.textLength());
+        lines.push_back({text.remove(BREAK_HINT), line.naturalTextWidth()});
+    }
+    return lines;
+}
+
+QStringList visual_line_texts(const QPlainTextEdit* view)
+{
+    QStringList texts;
+    for (const VisualLine& line : visual_lines(view))
+        texts += line.text;
+    return texts;
+}
 
 TEST_F(ViewerScreen, EveryWidgetHasItsNameClassAndPlace)
 {
@@ -267,6 +305,61 @@ TEST_F(ViewerScreen, TextPanelsWrapAtWordsAndBreakWordsWiderThanThePanel)
         ASSERT_TRUE(view);
         EXPECT_EQ(view->lineWrapMode(), QPlainTextEdit::WidgetWidth) << name;
         EXPECT_EQ(view->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere) << name;
+    }
+}
+
+// Whether a line may end between these two parts of a text without breaking an ordinary word.
+bool breaks_between_words_or_inside_the_run(const QString& before, const QString& after)
+{
+    return before.endsWith(u' ') || (before.endsWith(u'x') && after.startsWith(u'x'));
+}
+
+TEST_F(ViewerScreen, ALongUnbrokenLineWrapsWithinThePanelAndOrdinaryWordsStayWhole)
+{
+    const QString text = QStringLiteral("Ordinary words come first, ") + QString(20000, u'x')
+                         + QStringLiteral(" and ordinary words follow it to the end.");
+    show_viewer_screen();
+    app()._show_left_text(text);
+    app()._show_right_text(text);
+    for (const char* name : {"left_text", "right_text"}) {
+        const auto* view = widget<QPlainTextEdit>(name);
+        ASSERT_TRUE(view);
+        const std::vector<VisualLine> lines = visual_lines(view);
+        EXPECT_GT(lines.size(), 100U) << name;
+        QString seen;
+        for (const VisualLine& line : lines) {
+            EXPECT_LE(line.width, view->viewport()->width()) << name << ": " << line.text.toStdString();
+            if (!seen.isEmpty()) {
+                EXPECT_TRUE(breaks_between_words_or_inside_the_run(seen, line.text)) << name << ": " << line.text.toStdString();
+            }
+            seen += line.text;
+        }
+        EXPECT_EQ(seen, text) << name;
+    }
+}
+
+TEST_F(ViewerScreen, TextPanelsWrapWhereTheToolkitAloneWraps)
+{
+    const QString prose = QStringLiteral("The lamplighter of Tarnwhistle climbs the hill at dusk and counts the "
+                                         "lanterns twice, because the first count is always wrong. ");
+    const struct {
+        const char* name;
+        QString text;
+    } cases[] = {
+        {"prose", prose.repeated(6)},
+        {"prose with a word wider than the panel", prose + QString(120, u'w') + u' ' + prose},
+        {"a line of letters far wider than the panel amid prose", prose + QString(3000, u'x') + u' ' + prose},
+    };
+    show_viewer_screen();
+    app()._show_left_text(QString());
+    run_events_for(10);
+    QPlainTextEdit* view = app().left_text;
+    for (const auto& c : cases) {
+        view->setPlainText(c.text);
+        const QStringList wrapped_alone = visual_line_texts(view);
+        ASSERT_GT(wrapped_alone.size(), 3) << c.name;
+        app()._show_left_text(c.text);
+        EXPECT_EQ(visual_line_texts(view), wrapped_alone) << c.name;
     }
 }
 

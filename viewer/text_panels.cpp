@@ -1,6 +1,7 @@
 #include "app/comic_viewer_app.h"
 
 #include "app/constants.h"
+#include "app/text_view.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -24,7 +25,7 @@ void show_panel(QFrame* content, QFrame* panel, QPlainTextEdit* view, int column
     panel->show();
     grid->setColumnStretch(column, 0);
     grid->setColumnMinimumWidth(column, TEXT_PANEL_WIDTH);
-    view->setPlainText(text);
+    replace_text(view, text);
 }
 
 void hide_panel(QFrame* content, QFrame* panel, int column)
