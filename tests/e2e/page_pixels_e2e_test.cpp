@@ -1,0 +1,69 @@
+// Run by ctest once per screen scaling (QT_SCALE_FACTOR unset, 1.5 and 2): on a scaled screen a
+// page picture that fits its box must appear with every one of its pixels on one device pixel.
+#include "tests/e2e/e2e_support.h"
+#include "tests/image_fixtures.h"
+#include "tests/test_support.h"
+
+#include <QImage>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Tarnwhistle Orvel Viewer");
+const QSize kPicture(301, 201);
+
+// Neighbours differ in every channel, so that an enlarged, blended or shifted pixel shows.
+QRgb pattern(int x, int y) { return qRgb((x * 37) % 256, (y * 59) % 256, (x * 11 + y * 23) % 256); }
+
+QImage patterned_picture()
+{
+    QImage image(kPicture, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, pattern(x, y));
+    return image;
+}
+
+bool picture_at(const QImage& shot, QPoint corner)
+{
+    if (!QRect(QPoint(), shot.size()).contains(QRect(corner, kPicture)))
+        return false;
+    for (int y = 0; y < kPicture.height(); ++y)
+        for (int x = 0; x < kPicture.width(); ++x)
+            if (shot.pixel(corner + QPoint(x, y)) != pattern(x, y))
+                return false;
+    return true;
+}
+
+// Where the whole picture lies unscaled on the screen, if it does.
+std::optional<QPoint> find_picture(const QImage& shot)
+{
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixel(x, y) == pattern(0, 0) && picture_at(shot, {x, y}))
+                return QPoint(x, y);
+    return std::nullopt;
+}
+
+TEST(PagePixelsEndToEnd, APictureThatFitsShowsEachOfItsPixelsOnOneDevicePixel)
+{
+    TempDir base;
+    make_episode_folders(base.path());
+    write_png(base / "Orvel 1" / "1-1.png", patterned_picture());
+    const qreal ratio = requested_scale_factor();
+    VirtualDisplay display(QSize(1280, 800) * ratio);
+    ViewerRun run(display, link_viewer_into(base.path()));
+    const std::optional<QString> window = display.wait_for_window(kTitle, 20000);
+    ASSERT_TRUE(window);
+    QThread::msleep(500);
+    display.press_keys(*window, {QStringLiteral("space")});
+    ASSERT_TRUE(run.wait_for_line(QStringLiteral("[Open] Opened Orvel 1 with 1 pages."), 10000));
+    QThread::msleep(800);
+    const std::optional<QPoint> found = find_picture(display.screenshot());
+    ASSERT_TRUE(found) << "the picture, pixel for pixel, at ratio " << ratio;
+}
+
+}  // namespace
