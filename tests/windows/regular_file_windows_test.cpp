@@ -8,6 +8,7 @@
 
 #include <io.h>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 namespace {
@@ -52,6 +53,39 @@ TEST(OpenRegularFile, GivesTheSystemsReasonForAMissingFile)
     EXPECT_FALSE(opened.file);
     EXPECT_FALSE(opened.error.empty());
     EXPECT_NE(opened.error.back(), '\n');
+}
+
+TEST(OpenRegularFile, ReadsAtAnOffsetWithoutMovingTheDescriptor)
+{
+    TempFolder folder;
+    create_file(folder / L"p.png", "0123456789");
+    const OpenedFile opened = open_regular_file(folder / L"p.png");
+    ASSERT_TRUE(opened.file) << opened.error;
+    char middle[4] = {};
+    EXPECT_EQ(opened.file->read_at(3, middle, 3), 3);
+    EXPECT_STREQ(middle, "345");
+    EXPECT_EQ(opened.file->read_at(10, middle, 3), 0) << "the end";
+    char start[3] = {};
+    EXPECT_EQ(_read(opened.file->fd(), start, 2), 2);
+    EXPECT_STREQ(start, "01");
+}
+
+// A copy keeps the size and can keep the modification time, never the file itself.
+TEST(FileIdentity, TellsAReplacedFileFromTheOneItReplaced)
+{
+    TempFolder folder;
+    create_file(folder / L"p.png", "first");
+    const std::optional<FileIdentity> before = regular_file_identity(folder / L"p.png");
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->size, 5u);
+    EXPECT_EQ(open_regular_file(folder / L"p.png").file->identity(), *before);
+    create_file(folder / L"q.png", "other");
+    ASSERT_TRUE(MoveFileExW((folder / L"q.png").c_str(), (folder / L"p.png").c_str(), MOVEFILE_REPLACE_EXISTING));
+    const std::optional<FileIdentity> after = regular_file_identity(folder / L"p.png");
+    ASSERT_TRUE(after);
+    EXPECT_NE(*after, *before);
+    EXPECT_FALSE(regular_file_identity(std::filesystem::path(L"NUL")));
+    EXPECT_FALSE(regular_file_identity(folder.path()));
 }
 
 }  // namespace
