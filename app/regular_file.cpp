@@ -1,5 +1,6 @@
 #include "app/regular_file.h"
 
+#include <system_error>
 #include <utility>
 
 RegularFile::RegularFile(RegularFile&& other) noexcept
@@ -22,4 +23,10 @@ RegularFile::~RegularFile()
 {
     if (fd_ >= 0)
         close_descriptor(fd_);
+}
+
+bool is_regular_file_at(const std::filesystem::path& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
 }

@@ -59,3 +59,7 @@ OpenedFile open_regular_file(const std::filesystem::path& path);
 // The identity of the regular file at the path, links followed; none for anything else or when
 // the path cannot be looked at. Never opens the file, so never blocks on a FIFO.
 std::optional<FileIdentity> regular_file_identity(const std::filesystem::path& path);
+
+// Whether the path names an existing regular file, symbolic links followed; any failure to look
+// at it counts as no.
+bool is_regular_file_at(const std::filesystem::path& path);

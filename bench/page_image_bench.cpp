@@ -1,7 +1,7 @@
 #include "tests/comic_spreads.h"
 #include "viewer/image_cache.h"
-#include "viewer/image_reader.h"
 #include "viewer/page_image.h"
+#include "viewer/vips_start.h"
 
 #include "tests/png_fixtures.h"
 #include "tests/test_support.h"
@@ -281,7 +281,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    ensure_image_reader_started();
+    ensure_vips_started();
     benchmark::Initialize(&argc, argv);
     const Fixtures made;
     fixtures = &made;

@@ -2,12 +2,11 @@
 // Reports the peak resident memory after the first page and after the last, so that a cache
 // that grows without bound, or a picture kept per page, shows as a rising figure.
 #include "app/comic_viewer_app.h"
-#include "app/guarded_application.h"
+#include "bench/peak_memory.h"
 #include "tests/test_support.h"
-#include "viewer/image_reader.h"
 
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <vips/vips8>
 
 #include <chrono>
@@ -21,13 +20,6 @@ using vips::VImage;
 namespace {
 
 constexpr int PAGES = 200;
-
-double peak_mib()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
 
 void write_episode(const fs::path& folder)
 {
@@ -82,14 +74,3 @@ void BM_PageThroughEpisode(benchmark::State& state)
 BENCHMARK(BM_PageThroughEpisode)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    GuardedApplication app(argc, argv);
-    ensure_image_reader_started();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

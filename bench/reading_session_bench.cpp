@@ -4,17 +4,16 @@
 // - key repeat: 200 turns 5 ms apart; the longest time the event loop did not run;
 // - the peak memory of the process after each.
 #include "app/comic_viewer_app.h"
-#include "app/guarded_application.h"
+#include "bench/peak_memory.h"
 #include "tests/comic_spreads.h"
 #include "tests/test_support.h"
-#include "viewer/image_reader.h"
 
+#include <QCoreApplication>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QTimer>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,13 +28,6 @@ using Clock = std::chrono::steady_clock;
 using vips::VImage;
 
 namespace {
-
-double peak_mib()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
@@ -169,14 +161,3 @@ BENCHMARK(BM_ReadingSession)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_KeyRepeat)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    GuardedApplication app(argc, argv);
-    ensure_image_reader_started();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

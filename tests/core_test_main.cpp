@@ -1,4 +1,4 @@
-#include "viewer/image_reader.h"
+#include "viewer/vips_start.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>
@@ -11,6 +11,6 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QGuiApplication app(argc, argv);
-    ensure_image_reader_started();
+    ensure_vips_started();
     return RUN_ALL_TESTS();
 }

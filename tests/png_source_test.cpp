@@ -1,4 +1,4 @@
-#include "viewer/image_reader.h"
+#include "viewer/vips_start.h"
 #include "viewer/page_image.h"
 #include "viewer/png_source.h"
 
@@ -51,7 +51,7 @@ void reset_peak_memory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 class PngSource : public testing::Test {
 protected:
-    void SetUp() override { ensure_image_reader_started(); }
+    void SetUp() override { ensure_vips_started(); }
     const TempDir dir;
 };
 

@@ -9,7 +9,10 @@
 #include <ostream>
 
 // Readable failure messages for the Qt values that tests compare.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"' << (text.isNull() ? " (null)" : "");
+}
 
 inline void PrintTo(const QRect& r, std::ostream* os)
 {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "tests/qt_printers.h"
 #include "tests/test_support.h"
 
 #include <QString>
 
 #include <filesystem>
 #include <initializer_list>
-#include <ostream>
 #include <string>
 
 // Creates each entry in the folder: a name ending in "/" as a sub-folder, any other as an empty file.
@@ -18,10 +18,4 @@ inline void make_entries(const std::filesystem::path& folder, std::initializer_l
         else
             write_file(folder / name, {});
     }
-}
-
-// Lets failure messages show texts instead of bytes.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"' << (text.isNull() ? " (null)" : "");
 }

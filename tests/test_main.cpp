@@ -1,6 +1,6 @@
 #include "app/fonts.h"
 #include "app/guarded_application.h"
-#include "viewer/image_reader.h"
+#include "viewer/vips_start.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     GuardedApplication app(argc, argv);
-    ensure_image_reader_started();  // the tests write their fixtures with vips before any page is read
+    ensure_vips_started();  // the tests write their fixtures with vips before any page is read
     install_font_substitutes();
     return RUN_ALL_TESTS();
 }

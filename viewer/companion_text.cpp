@@ -5,8 +5,6 @@
 
 #include <QStringDecoder>
 
-#include <system_error>
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -85,10 +83,4 @@ CompanionTextRead read_companion_text(const fs::path& path)
 std::optional<QString> load_text_file(const fs::path& folder_path, const std::string& txtname)
 {
     return read_companion_text(path_in(folder_path, txtname)).text;
-}
-
-bool is_regular_file_at(const fs::path& path)
-{
-    std::error_code error;
-    return fs::is_regular_file(path, error);
 }

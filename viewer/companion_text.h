@@ -33,7 +33,3 @@ CompanionTextRead read_companion_text(const std::filesystem::path& path);
 // The text of a companion file, or none when it is missing, is not a regular file or cannot be
 // read. Never throws and never blocks.
 std::optional<QString> load_text_file(const std::filesystem::path& folder_path, const std::string& txtname);
-
-// Whether the path names an existing regular file, symbolic links followed; any failure to look
-// at it counts as no.
-bool is_regular_file_at(const std::filesystem::path& path);

@@ -1,6 +1,5 @@
 #include "app/comic_viewer_app.h"
 
-#include "app/constants.h"
 #include "app/message_box.h"
 #include "viewer/episode_scan.h"
 #include "viewer/paths.h"
@@ -31,7 +30,7 @@ QString quoted_list(const QStringList& names)
 
 EpisodeListing list_episode(const fs::path& folder_path, const QString& folder_name)
 {
-    if (folder_name == QLatin1String(EXTRAS_FOLDER.data(), qsizetype(EXTRAS_FOLDER.size())))
+    if (is_extras_episode(folder_name))
         return {list_extras_pages(folder_path), {}};
     return find_images_in_folder(folder_path);
 }
@@ -82,21 +81,5 @@ void ComicViewerApp::open_folder(const QString& folder_name)
     _lay_out_screen(viewer_frame, menu_frame);
     _hide_left_text();
     _hide_right_text();
-    _render_current_page();
-}
-
-void ComicViewerApp::prev_page()
-{
-    if (pages.empty() || page_index <= 0)
-        return;
-    --page_index;
-    _render_current_page();
-}
-
-void ComicViewerApp::next_page()
-{
-    if (pages.empty() || page_index >= int(pages.size()) - 1)
-        return;
-    ++page_index;
     _render_current_page();
 }

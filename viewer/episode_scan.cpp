@@ -1,5 +1,6 @@
 #include "viewer/episode_scan.h"
 
+#include "app/constants.h"
 #include "app/native_names.h"
 #include "viewer/decimal_text.h"
 #include "viewer/name_text.h"
@@ -74,4 +75,9 @@ std::vector<std::string> list_extras_pages(const fs::path& folder_path)
             base_names.insert(base_name(name));
     }
     return sorted_by_lower_name({base_names.begin(), base_names.end()});
+}
+
+bool is_extras_episode(const QString& episode)
+{
+    return episode == QLatin1String(EXTRAS_FOLDER.data(), static_cast<qsizetype>(EXTRAS_FOLDER.size()));
 }

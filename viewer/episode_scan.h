@@ -31,6 +31,9 @@ EpisodeListing find_images_in_folder(const std::filesystem::path& folder_path);
 // Lists the Extras episode as base names. A folder that cannot be listed throws.
 std::vector<std::string> list_extras_pages(const std::filesystem::path& folder_path);
 
+// Exactly "Extras": any other spelling is a numbered episode.
+bool is_extras_episode(const QString& episode);
+
 struct ResolvedPage {
     std::optional<std::string> image_name;
     std::optional<QString> left_text;

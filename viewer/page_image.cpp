@@ -1,11 +1,11 @@
 #include "viewer/page_image.h"
 
 #include "viewer/fitted_size.h"
-#include "viewer/image_reader.h"
 #include "viewer/lanczos_shrink.h"
 #include "viewer/png_source.h"
 #include "viewer/row_handoff.h"
 #include "viewer/vips_failure.h"
+#include "viewer/vips_start.h"
 
 #include <algorithm>
 #include <cstring>
@@ -123,7 +123,7 @@ QImage PageDecoder::load_or_throw(const fs::path& file, QSize box, bool remember
 ScaledPageImage PageDecoder::load(const fs::path& file, QSize box, bool remember, std::stop_token stop)
 {
     try {
-        ensure_image_reader_started();
+        ensure_vips_started();
         const VipsFailureCapture capture;
         try {
             return {load_or_throw(file, box, remember, stop), QString()};

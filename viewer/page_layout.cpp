@@ -1,6 +1,7 @@
 #include "viewer/page_layout.h"
 
 #include "app/constants.h"
+#include "viewer/viewer_constants.h"
 
 #include <algorithm>
 #include <cmath>

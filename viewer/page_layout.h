@@ -4,13 +4,6 @@
 #include <QSize>
 #include <QSizeF>
 
-// Below this size of the content area, in either direction, drawing waits for the layout.
-inline constexpr int MIN_CONTENT_SIDE = 50;
-inline constexpr int RENDER_RETRY_MS = 50;
-inline constexpr int MIN_BOX_SIDE = 50;
-inline constexpr const char* BOX_COLOUR = "#111";
-inline constexpr const char* CANVAS_COLOUR = "#222";
-
 // The area a page image may fill: the content area less fixed allowances for the shown text
 // panels (their real widths are not measured) and the padding on both sides.
 QSize image_box(QSize content, bool left_text_shown, bool right_text_shown);

@@ -7,6 +7,7 @@
 #include "viewer/page_image.h"
 #include "viewer/page_layout.h"
 #include "viewer/paths.h"
+#include "viewer/viewer_constants.h"
 
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>

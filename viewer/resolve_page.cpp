@@ -1,7 +1,7 @@
 #include "viewer/episode_scan.h"
 
-#include "app/constants.h"
 #include "app/native_names.h"
+#include "app/regular_file.h"
 #include "viewer/companion_text.h"
 #include "viewer/decimal_text.h"
 #include "viewer/name_text.h"
@@ -37,12 +37,6 @@ ResolvedPage resolve_numbered_entry(const fs::path& folder_path, const std::stri
         page.left_text = load_text(folder_path, with_extension(base_name(entry), TXT_EXTENSION));
     }
     return page;
-}
-
-// Exactly "Extras": any other spelling is a numbered episode.
-bool is_extras_episode(const QString& episode)
-{
-    return episode == QLatin1String(EXTRAS_FOLDER.data(), static_cast<qsizetype>(EXTRAS_FOLDER.size()));
 }
 
 }  // namespace

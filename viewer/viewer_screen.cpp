@@ -2,7 +2,7 @@
 
 #include "app/event_hook.h"
 #include "app/text_view.h"
-#include "viewer/page_layout.h"
+#include "viewer/viewer_constants.h"
 
 #include <QFontMetrics>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #include "viewer/fitted_size.h"
-#include "viewer/image_reader.h"
 #include "viewer/lanczos_shrink.h"
 #include "viewer/png_source.h"
+#include "viewer/vips_start.h"
 
 #include <vips/vips8>
 
@@ -52,7 +52,7 @@ void show_shrunk(const fs::path& file)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const ScratchFile scratch;
-    ensure_image_reader_started();
+    ensure_vips_started();
     try {
         show_shrunk(scratch.holding(data, size));
     } catch (const vips::VError&) {

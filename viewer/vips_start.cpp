@@ -1,4 +1,4 @@
-#include "viewer/image_reader.h"
+#include "viewer/vips_start.h"
 
 #include <vips/vips8>
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-void start_image_reader()
+void start_vips()
 {
     // The name only helps vips guess its install folder, and the system's vips knows its own; the
     // program's real path is not asked for, since this may run on any thread.
@@ -25,9 +25,9 @@ void start_image_reader()
 
 }  // namespace
 
-void ensure_image_reader_started()
+void ensure_vips_started()
 {
     // A start that failed is tried again by the next call.
-    static const bool started = (start_image_reader(), true);
+    static const bool started = (start_vips(), true);
     (void)started;
 }

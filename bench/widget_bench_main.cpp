@@ -1,0 +1,16 @@
+#include "app/guarded_application.h"
+#include "viewer/vips_start.h"
+
+#include <benchmark/benchmark.h>
+
+// For the benchmarks of a real main window on the offscreen platform.
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    GuardedApplication app(argc, argv);
+    ensure_vips_started();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
