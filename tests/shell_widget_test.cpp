@@ -41,20 +41,24 @@ struct SeenBox {
     QString title;
     QString text;
 };
+// A repeating timer looks for the box, so that it also fires inside the box's own event loop,
+// however late the box comes.
 SeenBox wait_for_message_box(int timeout_ms)
 {
     SeenBox seen;
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < timeout_ms && seen.after_ms < 0) {
-        QTimer::singleShot(10, qApp, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                seen = {clock.elapsed(), box->windowTitle(), box->text()};
-                box->accept();
-            }
-        });
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen = {clock.elapsed(), box->windowTitle(), box->text()};
+            box->accept();
+        }
+    });
+    poll.start();
+    while (clock.elapsed() < timeout_ms && seen.after_ms < 0)
         QTest::qWait(20);
-    }
     return seen;
 }
 
