@@ -19,26 +19,14 @@
 
 namespace {
 
-// Opaque, and neighbours differ, so that a resampled or shifted picture shows.
-QColor pattern(int x, int y) { return QColor((x * 7) % 256, (y * 13) % 256, (x * 3 + y * 5) % 256); }
-
-QImage patterned(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            image.setPixelColor(x, y, pattern(x, y));
-    return image;
-}
-
-// Mean difference per channel against an independent Lanczos-3 shrink of the pattern.
+// Mean difference per channel against an independent Lanczos-3 shrink of the varied picture.
 double mean_difference_from_reference(const QImage& shown, QSize source_size)
 {
     FloatPicture source{source_size.width(), source_size.height(), {}};
     for (int y = 0; y < source.height; ++y)
         for (int x = 0; x < source.width; ++x) {
-            const QColor c = pattern(x, y);
-            source.pixels.push_back({double(c.red()), double(c.green()), double(c.blue()), 255.0});
+            const QRgb c = varied_pixel(x, y);
+            source.pixels.push_back({double(qRed(c)), double(qGreen(c)), double(qBlue(c)), 255.0});
         }
     const FloatPicture expected = lanczos3_shrink(source, shown.width(), shown.height());
     double total = 0;
@@ -75,7 +63,7 @@ TEST_F(PageDevicePixels, ThePictureHasTheScreensOwnPixelsAndIsDrawnUnscaledAtIts
     for (const auto& c : cases) {
         const std::string name = "1-" + std::to_string(number) + ".png";
         number += 2;
-        write_png(episode("Orvel 1") / name, patterned(c.picture));
+        write_png(episode("Orvel 1") / name, varied_picture(c.picture));
         set_episode(QStringLiteral("Orvel 1"), {name});
         app().content->resize(c.content);
         app()._render_current_page();
@@ -115,7 +103,7 @@ TEST_F(PageDevicePixels, ThePictureHasTheScreensOwnPixelsAndIsDrawnUnscaledAtIts
 
 TEST_F(PageDevicePixels, ACacheEntryIsForOneRatioOnly)
 {
-    write_png(episode("Orvel 1") / "1-1.png", patterned({40, 30}));
+    write_png(episode("Orvel 1") / "1-1.png", varied_picture({40, 30}));
     set_episode(QStringLiteral("Orvel 1"), {"1-1.png"});
     app().content->resize(900, 480);
     app()._render_current_page();

@@ -15,25 +15,13 @@ namespace {
 const QString kTitle = QStringLiteral("Tarnwhistle Orvel Viewer");
 const QSize kPicture(301, 201);
 
-// Neighbours differ in every channel, so that an enlarged, blended or shifted pixel shows.
-QRgb pattern(int x, int y) { return qRgb((x * 37) % 256, (y * 59) % 256, (x * 11 + y * 23) % 256); }
-
-QImage patterned_picture()
-{
-    QImage image(kPicture, QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, pattern(x, y));
-    return image;
-}
-
 bool picture_at(const QImage& shot, QPoint corner)
 {
     if (!QRect(QPoint(), shot.size()).contains(QRect(corner, kPicture)))
         return false;
     for (int y = 0; y < kPicture.height(); ++y)
         for (int x = 0; x < kPicture.width(); ++x)
-            if (shot.pixel(corner + QPoint(x, y)) != pattern(x, y))
+            if (shot.pixel(corner + QPoint(x, y)) != varied_pixel(x, y))
                 return false;
     return true;
 }
@@ -43,7 +31,7 @@ std::optional<QPoint> find_picture(const QImage& shot)
 {
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x)
-            if (shot.pixel(x, y) == pattern(0, 0) && picture_at(shot, {x, y}))
+            if (shot.pixel(x, y) == varied_pixel(0, 0) && picture_at(shot, {x, y}))
                 return QPoint(x, y);
     return std::nullopt;
 }
@@ -52,7 +40,7 @@ TEST(PagePixelsEndToEnd, APictureThatFitsShowsEachOfItsPixelsOnOneDevicePixel)
 {
     TempDir base;
     make_episode_folders(base.path());
-    write_png(base / "Orvel 1" / "1-1.png", patterned_picture());
+    write_png(base / "Orvel 1" / "1-1.png", varied_picture(kPicture));
     const qreal ratio = requested_scale_factor();
     VirtualDisplay display(QSize(1280, 800) * ratio);
     ViewerRun run(display, link_viewer_into(base.path()));
