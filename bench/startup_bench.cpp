@@ -4,7 +4,6 @@
 #include "tests/e2e/e2e_support.h"
 #include "tests/test_support.h"
 
-#include <QApplication>
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
 
@@ -59,12 +58,3 @@ BENCHMARK(BM_StartupToWindow)->UseManualTime()->Iterations(5)->Repetitions(5)->R
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char* argv[])
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-}

@@ -3,7 +3,6 @@
 
 #include "app/text_view.h"
 
-#include <QApplication>
 #include <QPlainTextEdit>
 #include <QWidget>
 #include <benchmark/benchmark.h>
@@ -66,13 +65,3 @@ BENCHMARK(BM_LayOutUnbrokenLine)
     ->Iterations(3);
 
 }  // namespace
-
-int main(int argc, char* argv[])
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-// For the benchmarks of a real main window on the offscreen platform.
+// For the benchmarks that need the toolkit, on the offscreen platform.
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
