@@ -4,16 +4,6 @@
 
 namespace fs = std::filesystem;
 
-FileStamp stamp_of(const RegularFile& file) { return file.identity(); }
-
-std::optional<FileStamp> stamp_of(const fs::path& file)
-{
-    const OpenedFile opened = open_regular_file(file);
-    if (!opened.file)
-        return std::nullopt;
-    return stamp_of(*opened.file);
-}
-
 DecodedPicture::DecodedPicture(QSize size, int bands) : size(size), bands(bands)
 {
     samples = std::make_unique_for_overwrite<std::uint8_t[]>(this->bytes());
@@ -29,16 +19,16 @@ DecodedPicture::DecodedPicture(QSize size, int bands, std::optional<DecodedPictu
     samples = std::make_unique_for_overwrite<std::uint8_t[]>(this->bytes());
 }
 
-const DecodedPicture* DecodedPageMemo::find(const fs::path& file, const FileStamp& stamp) const
+const DecodedPicture* DecodedPageMemo::find(const fs::path& file, const FileIdentity& identity) const
 {
-    if (!entry_ || entry_->file != file || entry_->stamp != stamp)
+    if (!entry_ || entry_->file != file || entry_->identity != identity)
         return nullptr;
     return &entry_->picture;
 }
 
-void DecodedPageMemo::remember(const fs::path& file, const FileStamp& stamp, DecodedPicture picture)
+void DecodedPageMemo::remember(const fs::path& file, const FileIdentity& identity, DecodedPicture picture)
 {
-    entry_.emplace(Entry{file, stamp, std::move(picture)});
+    entry_.emplace(Entry{file, identity, std::move(picture)});
 }
 
 std::optional<DecodedPicture> DecodedPageMemo::release()

@@ -9,15 +9,6 @@
 #include <memory>
 #include <optional>
 
-// What identifies one version of a file on disk. Size and modification time alone are not enough:
-// a copy that keeps both (cp -p, or a clock too coarse to tell) would show the old picture.
-using FileStamp = FileIdentity;
-
-// The stamp of the file as it was opened, so that it belongs to the very bytes decoded from it.
-FileStamp stamp_of(const RegularFile& file);
-// The stamp of a regular file, or none (missing, a folder, a FIFO, not readable).
-std::optional<FileStamp> stamp_of(const std::filesystem::path& file);
-
 // A whole decoded picture: rows of 8-bit samples, `bands` per pixel, without padding.
 struct DecodedPicture {
     QSize size;
@@ -35,10 +26,12 @@ struct DecodedPicture {
 };
 
 // The most recently decoded picture, so that a new box for the same unchanged file costs a shrink only.
+// A file is the same while its identity is: size and modification time alone are not enough, since a
+// copy that keeps both (cp -p, or a clock too coarse to tell) would show the old picture.
 class DecodedPageMemo {
 public:
-    const DecodedPicture* find(const std::filesystem::path& file, const FileStamp& stamp) const;
-    void remember(const std::filesystem::path& file, const FileStamp& stamp, DecodedPicture picture);
+    const DecodedPicture* find(const std::filesystem::path& file, const FileIdentity& identity) const;
+    void remember(const std::filesystem::path& file, const FileIdentity& identity, DecodedPicture picture);
     // Called before decoding another file, so that two large pictures are never held at once;
     // the picture is handed back for its buffer to be reused.
     std::optional<DecodedPicture> release();
@@ -46,7 +39,7 @@ public:
 private:
     struct Entry {
         std::filesystem::path file;
-        FileStamp stamp;
+        FileIdentity identity;
         DecodedPicture picture;
     };
     std::optional<Entry> entry_;

@@ -56,9 +56,8 @@ void shrink_rows(RowHandoff& rows, LanczosShrink& shrink, std::exception_ptr& fa
     }
 }
 
-void decode_rows(const VImage& png, RowHandoff& rows, const std::stop_token& stop)
+void decode_rows(const VImage& png, std::size_t row_bytes, RowHandoff& rows, const std::stop_token& stop)
 {
-    const std::size_t row_bytes = std::size_t(decoded_bytes(png) / std::uint64_t(png.height()));
     for_each_row(png, [&](const std::uint8_t* samples) {
         if (stop.stop_requested())
             throw Stopped();
@@ -85,7 +84,7 @@ QImage decoded_and_shrunk(const VImage& png, QSize box, std::optional<DecodedPic
     {
         const std::jthread shrinker([&] { shrink_rows(rows, shrink, shrink_failure); });
         try {
-            decode_rows(png, rows, stop);
+            decode_rows(png, row_bytes, rows, stop);
             rows.finish();
         } catch (...) {
             rows.abandon();
@@ -104,8 +103,8 @@ ScaledPageImage failure(const QString& error) { return {std::nullopt, error}; }
 QImage PageDecoder::load_or_throw(const fs::path& file, QSize box, bool remember, const std::stop_token& stop)
 {
     RegularFile opened = open_png_file(file);
-    const FileStamp stamp = stamp_of(opened);
-    if (const DecodedPicture* kept = memo_.find(file, stamp))
+    const FileIdentity identity = opened.identity();
+    if (const DecodedPicture* kept = memo_.find(file, identity))
         return shrunk_from_memory(*kept, box);
     std::optional<DecodedPicture> previous = remember ? memo_.release() : std::nullopt;
     const VImage png = open_png(std::move(opened));
@@ -116,7 +115,7 @@ QImage PageDecoder::load_or_throw(const fs::path& file, QSize box, bool remember
     previous.reset();
     QImage shown = decoded_and_shrunk(png, box, keep, stop);
     if (keep)
-        memo_.remember(file, stamp, std::move(*keep));
+        memo_.remember(file, identity, std::move(*keep));
     return shown;
 }
 

@@ -5,16 +5,14 @@
 
 namespace {
 
-bool same_key(const PictureJob& a, const PictureJob& b) { return a.key == b.key; }
-
 void drop(std::deque<PictureJob>& jobs, const PictureJob& job)
 {
-    std::erase_if(jobs, [&](const PictureJob& queued) { return same_key(queued, job); });
+    std::erase_if(jobs, [&](const PictureJob& queued) { return queued.key == job.key; });
 }
 
 bool listed(const std::deque<PictureJob>& jobs, const PictureJob& job)
 {
-    return std::any_of(jobs.begin(), jobs.end(), [&](const PictureJob& queued) { return same_key(queued, job); });
+    return std::any_of(jobs.begin(), jobs.end(), [&](const PictureJob& queued) { return queued.key == job.key; });
 }
 
 }  // namespace
@@ -48,7 +46,7 @@ void PicturePipeline::want(std::optional<PictureJob> shown, std::vector<PictureJ
         const std::lock_guard lock(mutex_);
         ahead_.assign(std::make_move_iterator(ahead.begin()), std::make_move_iterator(ahead.end()));
         if (running_ && !running_->stop.stop_requested()) {
-            running_->shown = shown && same_key(*shown, running_->job);
+            running_->shown = shown && shown->key == running_->job.key;
             if (running_->shown)
                 shown.reset();
             else if (shown || !listed(ahead_, running_->job))
