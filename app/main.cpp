@@ -1,8 +1,8 @@
-#include "app/comic_viewer_app.h"
-#include "app/fonts.h"
-#include "app/guarded_application.h"
-#include "app/process_guard.h"
-#include "intro_player/sound_facility.h"
+#include "app/widgets/comic_viewer_app.h"
+#include "app/widgets/fonts.h"
+#include "app/widgets/guarded_application.h"
+#include "app/widgets/process_guard.h"
+#include "intro_player/platform/sound_facility.h"
 
 #include <exception>
 #include <iostream>

@@ -1,6 +1,7 @@
-#include "viewer/episode_scan.h"
+#include "viewer/rules/episode_scan.h"
+#include "viewer/rules/resolve_page.h"
 
-#include "tests/test_support.h"
+#include "tests/support/test_support.h"
 
 #include <benchmark/benchmark.h>
 

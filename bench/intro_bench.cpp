@@ -3,9 +3,9 @@
 // and placed, as a ratio to copying one 1920 × 1080 RGBA frame in memory, measured alongside.
 // BM_IntroPacing: a 10-second intro of 300 frames played on the event loop; reports how many
 // frames reached the screen and how late they came against their due times (median, worst).
-#include "app/event_hook.h"
-#include "intro_player/intro_player.h"
-#include "tests/test_support.h"
+#include "app/widgets/event_hook.h"
+#include "intro_player/widgets/intro_player.h"
+#include "tests/support/test_support.h"
 
 #include <QApplication>
 #include <QEventLoop>

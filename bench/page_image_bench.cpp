@@ -1,10 +1,10 @@
-#include "tests/comic_spreads.h"
-#include "viewer/image_cache.h"
-#include "viewer/page_image.h"
-#include "viewer/vips_start.h"
+#include "tests/support/spread_fixture.h"
+#include "viewer/pictures/image_cache.h"
+#include "viewer/pictures/page_image.h"
+#include "viewer/pictures/vips_start.h"
 
-#include "tests/png_fixtures.h"
-#include "tests/test_support.h"
+#include "tests/support/png_fixtures.h"
+#include "tests/support/test_support.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>

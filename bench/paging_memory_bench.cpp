@@ -1,9 +1,9 @@
 // Memory while paging: 200 spreads of 2400 × 1700 turned one by one in a real main window.
 // Reports the peak resident memory after the first page and after the last, so that a cache
 // that grows without bound, or a picture kept per page, shows as a rising figure.
-#include "app/comic_viewer_app.h"
+#include "app/widgets/comic_viewer_app.h"
 #include "bench/peak_memory.h"
-#include "tests/test_support.h"
+#include "tests/support/test_support.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

@@ -3,10 +3,10 @@
 //   from the turn to the page's picture painted, as a ratio to decoding one spread alone;
 // - key repeat: 200 turns 5 ms apart; the longest time the event loop did not run;
 // - the peak memory of the process after each.
-#include "app/comic_viewer_app.h"
+#include "app/widgets/comic_viewer_app.h"
 #include "bench/peak_memory.h"
-#include "tests/comic_spreads.h"
-#include "tests/test_support.h"
+#include "tests/support/spread_fixture.h"
+#include "tests/support/test_support.h"
 
 #include <QCoreApplication>
 #include <QGraphicsPixmapItem>

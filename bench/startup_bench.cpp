@@ -2,7 +2,7 @@
 // (a base directory with all episode folders and no intro) and for an empty Qt Widgets window.
 // Reported as viewer/empty, so a slow or busy machine cancels out.
 #include "tests/e2e/e2e_support.h"
-#include "tests/test_support.h"
+#include "tests/support/test_support.h"
 
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>

@@ -1,7 +1,8 @@
 // Laying out a companion text that is one long line without a break point, against an ordinary
 // text of the same size, in a panel as the viewer builds it (offscreen).
 
-#include "app/text_view.h"
+#include "app/widgets/fonts.h"
+#include "app/widgets/text_view.h"
 
 #include <QPlainTextEdit>
 #include <QWidget>
@@ -39,7 +40,7 @@ double seconds_to_lay_out(QPlainTextEdit& view, const QString& text)
 void BM_LayOutUnbrokenLine(benchmark::State& state)
 {
     QWidget panel;
-    QPlainTextEdit* view = make_read_only_text_view(&panel, QFont(QStringLiteral("Segoe UI"), 10));
+    QPlainTextEdit* view = make_read_only_text_view(&panel, QFont(QString::fromLatin1(UI_FONT_FAMILY), 10));
     view->setWordWrapMode(QTextOption::WrapMode(state.range(0)));
     view->resize(320, 700);
     panel.show();

@@ -1,5 +1,5 @@
-#include "app/guarded_application.h"
-#include "viewer/vips_start.h"
+#include "app/widgets/guarded_application.h"
+#include "viewer/pictures/vips_start.h"
 
 #include <benchmark/benchmark.h>
 

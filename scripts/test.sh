@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs the whole test suite twice: a release build with
 # warnings as errors, and a debug build under AddressSanitizer and UndefinedBehaviorSanitizer;
-# then the tests of the picture pipeline's threads, which need no widgets, under ThreadSanitizer;
+# then the tests of the picture pipeline's threads and of the log echo's writer, which need no
+# widgets, under ThreadSanitizer;
 # then each fuzz target for a short while; then the Windows platform seams, cross-compiled and
 # run under Wine.
 set -euo pipefail
@@ -18,7 +19,7 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/sanitize --output-on-failure --timeout 900
 
 bash scripts/build.sh build/tsan RelWithDebInfo -DTNWL_WERROR=ON -DTNWL_TSAN=ON -DTNWL_BUILD_BENCH=OFF \
-  --target picture_pipeline_test page_image_test
+  --target picture_pipeline_test page_image_test log_echo_test
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp \
   ctest --test-dir build/tsan -L threads --output-on-failure --timeout 900
 

@@ -1,6 +1,6 @@
 #include "tools/demo_comic.h"
 
-#include "app/constants.h"
+#include "app/rules/constants.h"
 #include "tools/chiptune_wav.h"
 #include "tools/comic_spreads.h"
 #include "tools/companion_texts.h"

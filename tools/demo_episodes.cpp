@@ -1,6 +1,6 @@
 #include "tools/demo_episodes.h"
 
-#include "app/constants.h"
+#include "app/rules/constants.h"
 
 QString episode_folder(std::size_t index)
 {

@@ -1,7 +1,7 @@
 #include "tests/e2e/e2e_support.h"
-#include "tests/image_fixtures.h"
-#include "tests/qt_printers.h"
-#include "tests/test_support.h"
+#include "tests/support/image_fixtures.h"
+#include "tests/support/qt_printers.h"
+#include "tests/support/test_support.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

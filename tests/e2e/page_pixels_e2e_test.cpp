@@ -1,8 +1,8 @@
 // Run by ctest once per screen scaling (QT_SCALE_FACTOR unset, 1.5 and 2): on a scaled screen a
 // page picture that fits its box must appear with every one of its pixels on one device pixel.
 #include "tests/e2e/e2e_support.h"
-#include "tests/image_fixtures.h"
-#include "tests/test_support.h"
+#include "tests/support/image_fixtures.h"
+#include "tests/support/test_support.h"
 
 #include <QImage>
 #include <QThread>

@@ -1,7 +1,7 @@
-#include "tests/comic_spreads.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/window_ping.h"
-#include "tests/test_support.h"
+#include "tests/support/spread_fixture.h"
+#include "tests/support/test_support.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

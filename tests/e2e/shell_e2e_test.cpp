@@ -1,5 +1,5 @@
 #include "tests/e2e/e2e_support.h"
-#include "tests/test_support.h"
+#include "tests/support/test_support.h"
 
 #include <QProcess>
 #include <QThread>

@@ -1,7 +1,7 @@
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/window_ping.h"
-#include "tests/test_support.h"
-#include "tests/viewer_test_support.h"
+#include "tests/support/test_support.h"
+#include "tests/support/viewer_test_support.h"
 
 #include <QColor>
 #include <QImage>

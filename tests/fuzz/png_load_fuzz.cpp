@@ -1,7 +1,7 @@
-#include "viewer/fitted_size.h"
-#include "viewer/lanczos_shrink.h"
-#include "viewer/png_source.h"
-#include "viewer/vips_start.h"
+#include "viewer/pictures/fitted_size.h"
+#include "viewer/pictures/lanczos_shrink.h"
+#include "viewer/pictures/png_source.h"
+#include "viewer/pictures/vips_start.h"
 
 #include <vips/vips8>
 

@@ -1,4 +1,4 @@
-#include "viewer/companion_text.h"
+#include "viewer/rules/companion_text.h"
 
 #include <cstddef>
 #include <cstdint>

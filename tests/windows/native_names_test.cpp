@@ -1,5 +1,5 @@
-#include "app/native_names.h"
-#include "app/regular_file.h"
+#include "app/platform/native_names.h"
+#include "app/platform/regular_file.h"
 #include "tests/windows/windows_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "app/base_dir.h"
-#include "app/native_names.h"
+#include "app/platform/native_names.h"
+#include "app/rules/base_dir.h"
 #include "tests/windows/child_modes.h"
 #include "tests/windows/windows_test_support.h"
 

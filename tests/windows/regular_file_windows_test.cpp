@@ -1,4 +1,4 @@
-#include "app/regular_file.h"
+#include "app/platform/regular_file.h"
 #include "tests/windows/windows_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "intro_player/sound_facility.h"
+#include "intro_player/platform/sound_facility.h"
 #include "tests/windows/windows_test_support.h"
 
 #include <gtest/gtest.h>

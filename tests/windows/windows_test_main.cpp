@@ -1,7 +1,7 @@
-#include "app/base_dir.h"
-#include "app/native_names.h"
-#include "app/process_paths.h"
-#include "app/stream_guard.h"
+#include "app/platform/native_names.h"
+#include "app/platform/process_paths.h"
+#include "app/platform/stream_guard.h"
+#include "app/rules/base_dir.h"
 #include "tests/windows/child_modes.h"
 
 #include <gtest/gtest.h>

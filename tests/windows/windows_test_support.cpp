@@ -1,6 +1,7 @@
+#define WIN32_LEAN_AND_MEAN
+
 #include "tests/windows/windows_test_support.h"
 
-#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 #include <atomic>

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/platform/regular_file.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <limits>
+#include <optional>
+
+struct FileBytes {
+    std::optional<QByteArray> bytes;  // none when reading failed
+    bool cut = false;                 // the file went on beyond the limit
+    QString error;                    // the failure's own description when there are no bytes
+};
+
+// Reads the open file from its start up to `limit` bytes.
+FileBytes read_at_most(const RegularFile& file, qsizetype limit = std::numeric_limits<qsizetype>::max());
+
+// Opens the regular file at the path without blocking and reads it whole.
+FileBytes read_regular_file(const std::filesystem::path& path);

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "viewer/pictures/image_cache.h"
+#include "viewer/pictures/picture_pipeline.h"
+#include "viewer/rules/resolve_page.h"
+#include "viewer/rules/text_memo.h"
+
+class QFrame;
+class QGraphicsView;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollBar;
+class QVBoxLayout;
+class QGridLayout;
+class IntroPlayer;
+class LogEcho;
+
+// The main window. Its member functions live with the subsystem that owns them:
+// start-up, menu and log in app/, the viewer screen and rendering in viewer/.
+class ComicViewerApp : public QMainWindow {
+public:
+    ComicViewerApp();
+    // For tests and embedding: start on a given base directory instead of the program's own, and
+    // make page pictures with the given loader instead of the decoder.
+    explicit ComicViewerApp(std::filesystem::path base_dir, PictureLoader picture_loader = {});
+    ~ComicViewerApp() override;
+
+    void log(const QString& msg);
+    void show_log_window();
+
+    void _start_intro(const std::filesystem::path& intro_dir);
+    void _on_intro_finished();
+    void _after_intro();
+
+    void _build_menu_frame();
+
+    void show_menu();
+
+    void _build_viewer_frame();
+    void open_folder(const QString& folder_name);
+    void prev_page();
+    void next_page();
+
+    void _on_canvas_resize();
+
+    void _show_left_text(const QString& text);
+    void _hide_left_text();
+    void _show_right_text(const QString& text);
+    void _hide_right_text();
+
+    void _render_current_page();
+    std::optional<QPixmap> _load_photoimage(const std::filesystem::path& folder_path, const std::string& fname,
+                                            QSize maxsize);
+    void _on_picture_ready(const PictureJob& job, ScaledPageImage result, bool shown);
+
+    std::filesystem::path base;
+    std::vector<std::string> _folders_created;
+    QStringList log_messages;
+    QPointer<QWidget> log_window;
+    QPointer<QPlainTextEdit> log_text_widget;
+    std::unique_ptr<LogEcho> _stdout_echo;  // the log's copy on standard output, written off the GUI thread
+    ImageCache _image_cache;
+    PicturePipeline _picture_pipeline;
+    TextMemo _text_memo;
+    std::optional<QString> current_folder;
+    std::vector<std::string> pages;  // file names as the file system gave them
+    int page_index = 0;
+
+    QFrame* menu_frame = nullptr;
+
+    QFrame* viewer_frame = nullptr;
+    QPushButton* back_btn = nullptr;
+    QLabel* page_label = nullptr;
+    QPushButton* prev_btn = nullptr;
+    QPushButton* next_btn = nullptr;
+    QFrame* content = nullptr;
+    QFrame* left_frame = nullptr;
+    QPlainTextEdit* left_text = nullptr;
+    QScrollBar* left_scroll = nullptr;
+    QGraphicsView* canvas = nullptr;
+    QFrame* right_frame = nullptr;
+    QPlainTextEdit* right_text = nullptr;
+    QScrollBar* right_scroll = nullptr;
+
+    std::unique_ptr<IntroPlayer> intro_player;
+
+private:
+    void on_close();
+    void _bind_keys();
+    void _show_folders_created_box();
+    // Lays one screen out to fill the window; the other is taken out first.
+    void _lay_out_screen(QFrame* shown, QFrame* hidden);
+    void _draw_page_picture(const QPixmap& image, QSize box);
+    std::vector<PictureJob> _pictures_ahead(const std::filesystem::path& folder_path, QSize area);
+    ResolvedPage _resolve_page_at(const std::filesystem::path& folder_path, int index);
+    PictureJob _picture_job(const std::filesystem::path& folder_path, const std::string& fname, QSize box) const;
+
+    // The picture that the renders since the last full drawing wait for, and how many they are:
+    // each of them reports a failure.
+    struct AwaitedPicture {
+        PictureJob job;
+        int renders = 0;
+    };
+    std::optional<AwaitedPicture> _awaited_picture;
+
+    QVBoxLayout* _screens = nullptr;
+};

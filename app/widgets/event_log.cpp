@@ -1,0 +1,56 @@
+#include "app/widgets/comic_viewer_app.h"
+
+#include "app/rules/log_echo.h"
+#include "app/widgets/event_hook.h"
+#include "app/widgets/fonts.h"
+#include "app/widgets/text_view.h"
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+void ComicViewerApp::log(const QString& msg)
+{
+    log_messages.append(msg);
+    _stdout_echo->write_line(msg.toStdString());
+    if (log_text_widget)
+        append_and_scroll_to_end(log_text_widget, msg + QLatin1Char('\n'));
+}
+
+void ComicViewerApp::show_log_window()
+{
+    if (log_window) {
+        log_window->raise();
+        log_window->activateWindow();
+        return;
+    }
+    auto* window = new QWidget(this, Qt::Window);
+    window->setObjectName(QStringLiteral("log_window"));
+    window->setWindowTitle(QStringLiteral("TNWL Viewer Log"));
+    window->resize(700, 400);
+    auto* text = make_read_only_text_view(window, QFont(QString::fromLatin1(MONOSPACE_FONT_FAMILY), 9));
+    text->setObjectName(QStringLiteral("log_text"));
+    auto* scroll = make_linked_scroll_bar(window, text);
+    scroll->setObjectName(QStringLiteral("log_scroll"));
+    auto* layout = new QHBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(text, 1);
+    layout->addWidget(scroll);
+    log_window = window;
+    log_text_widget = text;
+
+    QString history;
+    for (const QString& line : std::as_const(log_messages))
+        history += line + QLatin1Char('\n');
+    append_and_scroll_to_end(text, history);
+    new EventHook(window, {QEvent::Close}, [this] { on_close(); });
+    window->show();
+}
+
+void ComicViewerApp::on_close()
+{
+    log_text_widget = nullptr;
+    if (log_window)
+        log_window->deleteLater();
+}

@@ -1,0 +1,46 @@
+#include "app/widgets/text_view.h"
+
+#include "app/rules/break_hints.h"
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
+
+QPlainTextEdit* make_read_only_text_view(QWidget* parent, const QFont& font)
+{
+    auto* view = new QPlainTextEdit(parent);
+    view->setFont(font);
+    view->setReadOnly(true);
+    view->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return view;
+}
+
+QScrollBar* make_linked_scroll_bar(QWidget* parent, QPlainTextEdit* view)
+{
+    auto* bar = new QScrollBar(Qt::Vertical, parent);
+    QScrollBar* inner = view->verticalScrollBar();
+    QObject::connect(inner, &QScrollBar::rangeChanged, bar, &QScrollBar::setRange);
+    QObject::connect(inner, &QScrollBar::valueChanged, bar, &QScrollBar::setValue);
+    QObject::connect(bar, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
+    QObject::connect(inner, &QScrollBar::rangeChanged, bar, [bar, inner] { bar->setPageStep(inner->pageStep()); });
+    bar->setRange(inner->minimum(), inner->maximum());
+    bar->setPageStep(inner->pageStep());
+    return bar;
+}
+
+void replace_text(QPlainTextEdit* view, const QString& text)
+{
+    view->setPlainText(with_break_hints(text));
+}
+
+void append_and_scroll_to_end(QPlainTextEdit* view, const QString& text)
+{
+    QTextCursor cursor(view->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(text);
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+}

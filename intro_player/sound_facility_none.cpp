@@ -1,8 +1,0 @@
-#include "intro_player/sound_facility.h"
-
-// Systems without a WAV player of ours: sound is never available.
-const SoundFacility& platform_sound_facility()
-{
-    static const SoundFacility facility;
-    return facility;
-}

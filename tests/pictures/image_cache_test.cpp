@@ -1,0 +1,97 @@
+#include "viewer/pictures/image_cache.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A 10 × 10 pixmap of 32-bit pixels: 400 bytes.
+QPixmap picture(QColor colour = Qt::red)
+{
+    QPixmap pixmap(10, 10);
+    pixmap.fill(colour);
+    return pixmap;
+}
+
+ImageCacheKey key(const char* file, int width = 880) { return {QStringLiteral("Orvel 1"), file, {width, 460}}; }
+
+}  // namespace
+
+TEST(ImageCache, KeysDifferInEachOfTheirParts)
+{
+    const ImageCacheKey base{QStringLiteral("Orvel 1"), "1-2.png", {880, 460}};
+    const ImageCacheKey others[] = {
+        {QStringLiteral("Orvel 2"), "1-2.png", {880, 460}},
+        {QStringLiteral("Orvel 1"), "1-2.PNG", {880, 460}},
+        {QStringLiteral("orvel 1"), "1-2.png", {880, 460}},
+        {QStringLiteral("Orvel 1"), "1-2.png", {881, 460}},
+        {QStringLiteral("Orvel 1"), "1-2.png", {880, 461}},
+    };
+    for (const ImageCacheKey& other : others) {
+        ImageCache cache;
+        cache.insert(base, picture(Qt::red));
+        cache.insert(other, picture(Qt::blue));
+        EXPECT_EQ(cache.size(), 2u);
+        EXPECT_EQ(cache.find(base)->toImage().pixelColor(0, 0), QColor(Qt::red));
+        EXPECT_EQ(cache.find(other)->toImage().pixelColor(0, 0), QColor(Qt::blue));
+    }
+}
+
+TEST(ImageCache, EqualKeyFindsTheEntry)
+{
+    ImageCache cache;
+    cache.insert(key("1-2.png"), picture());
+    EXPECT_TRUE(cache.find({QStringLiteral("Orvel 1"), std::string("1-2.png"), QSize(880, 460)}));
+    EXPECT_FALSE(cache.find(key("3-4.png")));
+}
+
+TEST(ImageCache, AnEntryIsNeverReplaced)
+{
+    ImageCache cache;
+    cache.insert(key("1-2.png"), picture(Qt::red));
+    cache.insert(key("1-2.png"), picture(Qt::blue));
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_EQ(cache.bytes(), 400u);
+    EXPECT_EQ(cache.find(key("1-2.png"))->toImage().pixelColor(0, 0), QColor(Qt::red));
+}
+
+TEST(ImageCache, TheLeastRecentlyUsedGoesAboveTheBudget)
+{
+    ImageCache cache(1200);
+    for (const char* file : {"1-2.png", "3-4.png", "5-6.png", "7-8.png"})
+        cache.insert(key(file), picture());
+    EXPECT_EQ(cache.size(), 3u);
+    EXPECT_EQ(cache.bytes(), 1200u);
+    EXPECT_FALSE(cache.find(key("1-2.png")));
+    for (const char* file : {"3-4.png", "5-6.png", "7-8.png"})
+        EXPECT_TRUE(cache.find(key(file))) << file;
+}
+
+TEST(ImageCache, FindingAnEntryMakesItRecent)
+{
+    ImageCache cache(1200);
+    for (const char* file : {"1-2.png", "3-4.png", "5-6.png"})
+        cache.insert(key(file), picture());
+    ASSERT_TRUE(cache.find(key("1-2.png")));
+    cache.insert(key("7-8.png"), picture());
+    EXPECT_TRUE(cache.find(key("1-2.png")));
+    EXPECT_FALSE(cache.find(key("3-4.png")));
+}
+
+TEST(ImageCache, TheNewestEntryStaysEvenAloneOverTheBudget)
+{
+    ImageCache cache(300);
+    cache.insert(key("1-2.png"), picture());
+    cache.insert(key("3-4.png"), picture());
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_TRUE(cache.find(key("3-4.png")));
+}
+
+TEST(ImageCache, ManyBoxSizesStayWithinTheBudget)
+{
+    ImageCache cache(4000);
+    for (int width = 400; width < 600; ++width)
+        cache.insert(key("1-2.png", width), picture());
+    EXPECT_LE(cache.bytes(), 4000u);
+    EXPECT_EQ(cache.size(), 10u);
+    EXPECT_TRUE(cache.find(key("1-2.png", 599)));
+}

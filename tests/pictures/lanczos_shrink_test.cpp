@@ -1,0 +1,156 @@
+#include "viewer/pictures/lanczos_shrink.h"
+#include "viewer/pictures/lanczos_weights.h"
+
+#include "tests/support/lanczos_reference.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+using Samples = std::vector<std::uint8_t>;
+// The samples of one pixel, `bands` of them.
+using SampleFn = std::function<Samples(int x, int y)>;
+
+QImage shrunk(QSize source, int bands, QSize target, const SampleFn& pixel)
+{
+    LanczosShrink shrink(source, bands, target);
+    Samples row;
+    for (int y = 0; y < source.height(); ++y) {
+        row.clear();
+        for (int x = 0; x < source.width(); ++x)
+            for (std::uint8_t s : pixel(x, y))
+                row.push_back(s);
+        shrink.add_row(row.data());
+    }
+    return shrink.take_result();
+}
+
+// Premultiplied B, G, R, A as stored.
+std::array<int, 4> stored(const QImage& image, int x, int y)
+{
+    const std::uint8_t* p = image.constScanLine(y) + 4 * x;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+}  // namespace
+
+TEST(LanczosWeights, SumToOneAndStayWithinTheLineAtEveryFactor)
+{
+    const struct {
+        int in, out;
+    } cases[] = {{2, 1}, {3, 2}, {7, 3}, {1000, 999}, {900, 900}, {37, 1}, {20000, 50}, {45000, 100}, {1'000'000, 3}};
+    for (const auto& c : cases)
+        for (int o = 0; o < c.out; ++o) {
+            const LanczosTaps taps = lanczos3_taps(o, c.in, c.out);
+            const double sum = std::accumulate(taps.weights.begin(), taps.weights.end(), 0.0);
+            ASSERT_NEAR(sum, 1.0, 1e-6) << c.in << " to " << c.out << " at " << o;
+            ASSERT_GE(taps.first, 0);
+            ASSERT_LE(taps.first + int(taps.weights.size()), c.in);
+            ASSERT_LE(int(taps.weights.size()), max_lanczos3_taps(c.in, c.out));
+        }
+}
+
+TEST(LanczosWeights, TheTableHoldsEachOutputsOwnTapsOncePerLane)
+{
+    const LanczosTapTable table(100, 7, 3);
+    for (int o = 0; o < 7; ++o) {
+        const LanczosTaps taps = lanczos3_taps(o, 100, 7);
+        EXPECT_EQ(table.first(o), taps.first);
+        ASSERT_EQ(table.count(o), int(taps.weights.size()));
+        std::vector<float> repeated;
+        for (float w : taps.weights)
+            repeated.insert(repeated.end(), {w, w, w});
+        EXPECT_EQ(std::vector<float>(table.weights(o), table.weights(o) + 3 * table.count(o)), repeated);
+    }
+}
+
+TEST(LanczosShrink, FlatTonesStayExactWhateverTheShape)
+{
+    const struct {
+        QSize source, target;
+    } shapes[] = {
+        {{45000, 2}, {100, 1}},  // a factor of 450 across
+        {{2, 45000}, {1, 100}},  // and down, through thousands of held rows
+        {{9, 1}, {1, 1}},     {{1, 9}, {1, 1}}, {{5, 3}, {5, 3}}, {{640, 480}, {3, 2}},
+    };
+    const struct {
+        int bands;
+        Samples sample;
+        std::array<int, 4> expected;  // B, G, R, A premultiplied
+    } tones[] = {
+        {1, {77}, {77, 77, 77, 255}},
+        {2, {200, 128}, {100, 100, 100, 128}},
+        {3, {200, 10, 90}, {90, 10, 200, 255}},
+        {4, {255, 255, 255, 255}, {255, 255, 255, 255}},
+        {4, {200, 10, 90, 128}, {45, 5, 100, 128}},
+        {4, {9, 9, 9, 0}, {0, 0, 0, 0}},
+    };
+    for (const auto& shape : shapes)
+        for (const auto& tone : tones) {
+            const QImage image = shrunk(shape.source, tone.bands, shape.target, [&](int, int) { return tone.sample; });
+            ASSERT_EQ(image.size(), shape.target);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    ASSERT_EQ(stored(image, x, y), tone.expected)
+                        << shape.source.width() << "x" << shape.source.height() << ", " << tone.bands << " bands";
+        }
+}
+
+TEST(LanczosShrink, AlphaDecidesTheFormat)
+{
+    const struct {
+        int bands;
+        std::uint8_t alpha;
+        QImage::Format expected;
+    } cases[] = {
+        {3, 255, QImage::Format_RGB32},
+        {4, 255, QImage::Format_RGB32},
+        {4, 254, QImage::Format_ARGB32_Premultiplied},
+        {2, 0, QImage::Format_ARGB32_Premultiplied},
+    };
+    for (const auto& c : cases) {
+        const QImage image = shrunk({8, 8}, c.bands, {3, 3}, [&](int x, int y) {
+            Samples s(std::size_t(c.bands), 40);
+            if (c.bands % 2 == 0)
+                s.back() = x == 5 && y == 6 ? c.alpha : 255;
+            return s;
+        });
+        EXPECT_EQ(image.format(), c.expected) << c.bands << " bands, alpha " << int(c.alpha);
+    }
+}
+
+// Opaque, so that every output sample can be held to the independent computation, not just their mean.
+TEST(LanczosShrink, EveryPixelIsWithinOneLevelOfAPlainLanczos3)
+{
+    const struct {
+        QSize source, target;
+    } cases[] = {{{37, 300}, {5, 40}}, {{300, 37}, {41, 5}}, {{64, 64}, {63, 17}}, {{97, 89}, {1, 1}}, {{50, 40}, {7, 40}}};
+    const auto pixel = [](int x, int y) {
+        return Samples{std::uint8_t(x * 7 + y * 3), std::uint8_t((x * x + 3 * y * y) % 256), std::uint8_t((x / 9 + y / 5) % 2 * 230)};
+    };
+    for (const auto& c : cases) {
+        const QImage image = shrunk(c.source, 3, c.target, pixel);
+        FloatPicture source{c.source.width(), c.source.height(), {}};
+        for (int y = 0; y < source.height; ++y)
+            for (int x = 0; x < source.width; ++x) {
+                const Samples p = pixel(x, y);
+                source.pixels.push_back({double(p[2]), double(p[1]), double(p[0]), 255.0});
+            }
+        const FloatPicture expected = lanczos3_shrink(source, c.target.width(), c.target.height());
+        for (int y = 0; y < c.target.height(); ++y)
+            for (int x = 0; x < c.target.width(); ++x)
+                for (int ch = 0; ch < 4; ++ch)
+                    ASSERT_LE(std::abs(stored(image, x, y)[std::size_t(ch)]
+                                       - std::clamp(std::round(expected.at(x, y)[std::size_t(ch)]), 0.0, 255.0)),
+                              1.0)
+                        << c.source.width() << "x" << c.source.height() << " at " << x << "," << y << " channel " << ch;
+    }
+}

@@ -1,0 +1,99 @@
+#include "viewer/pictures/png_chunks.h"
+
+#include "tests/support/png_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+PngLayout walk(const QByteArray& bytes)
+{
+    const auto read_at = [&](std::uint64_t offset, std::uint8_t* out, std::size_t length) {
+        if (offset + length > std::uint64_t(bytes.size()))
+            return false;
+        std::memcpy(out, bytes.constData() + offset, length);
+        return true;
+    };
+    return walk_png_chunks(read_at, std::uint64_t(bytes.size()));
+}
+
+const QByteArray HEAD = png_head(5, 3, 8, 6, false);
+const QByteArray IDAT = png_chunk("IDAT", "pixels");
+const QByteArray IEND = png_chunk("IEND", {});
+const QByteArray TEXT = png_chunk("zTXt", QByteArray("Comment\0\0deflated", 17));
+
+std::uint64_t size_of(const QByteArray& bytes) { return std::uint64_t(bytes.size()); }
+
+}  // namespace
+
+TEST(PngChunks, KeepOnlyWhatMakesThePixelsInOrder)
+{
+    const QByteArray palette = png_chunk("PLTE", "abc") + png_chunk("tRNS", "a");
+    const QByteArray metadata = TEXT + png_chunk("iCCP", "profile") + png_chunk("gAMA", "gamm");
+    const PngLayout layout = walk(HEAD + metadata + palette + png_chunk("eXIf", "x") + IDAT + IDAT + IEND);
+    ASSERT_EQ(layout.error, "");
+    const std::uint64_t after_metadata = size_of(HEAD + metadata);
+    ASSERT_EQ(layout.kept.size(), 3u);
+    EXPECT_EQ(layout.kept[0].offset, 0u);
+    EXPECT_EQ(layout.kept[0].length, size_of(HEAD));
+    EXPECT_EQ(layout.kept[1].offset, after_metadata);
+    EXPECT_EQ(layout.kept[1].length, size_of(palette));
+    EXPECT_EQ(layout.kept[2].offset, after_metadata + size_of(palette) + size_of(png_chunk("eXIf", "x")));
+    EXPECT_EQ(layout.kept[2].length, size_of(IDAT + IDAT + IEND));
+}
+
+TEST(PngChunks, ReadTheHeaderFields)
+{
+    const PngLayout layout = walk(png_head(70000, 3, 16, 4, true) + IDAT + IEND);
+    ASSERT_EQ(layout.error, "");
+    EXPECT_EQ(layout.header.width, 70000u);
+    EXPECT_EQ(layout.header.height, 3u);
+    EXPECT_EQ(layout.header.bit_depth, 16);
+    EXPECT_EQ(layout.header.colour_type, 4);
+    EXPECT_TRUE(layout.header.interlaced);
+}
+
+TEST(PngChunks, StopAtTheEndChunk)
+{
+    const PngLayout layout = walk(HEAD + IDAT + IEND + "trailing bytes that are no chunk");
+    ASSERT_EQ(layout.error, "");
+    ASSERT_EQ(layout.kept.size(), 1u);
+    EXPECT_EQ(layout.kept[0].length, size_of(HEAD + IDAT + IEND));
+}
+
+TEST(PngChunks, RefuseAFaultyStructureWithItsReason)
+{
+    QByteArray huge_claim = HEAD + png_chunk("tEXt", "0123456789abcdef").left(24);
+    huge_claim.replace(33, 4, QByteArray("\x40\x00\x00\x00", 4));
+    QByteArray long_header = png_chunk("IHDR", QByteArray(14, '\0'));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        std::string error;
+    } cases[] = {
+        {"empty", {}, "not a PNG file"},
+        {"text", "hello, not a picture\n", "not a PNG file"},
+        {"claim", huge_claim, "damaged PNG: chunk tEXt claims 1073741824 bytes but the file has 57"},
+        {"claim_past_end", HEAD + IDAT.left(14), "damaged PNG: chunk IDAT claims 6 bytes but the file has 47"},
+        {"cut_header", HEAD + IDAT.left(5), "damaged PNG: the file ends inside a chunk"},
+        {"not_ihdr_first", HEAD.left(8) + IDAT + IEND, "damaged PNG: the first chunk is IDAT, not IHDR"},
+        {"ihdr_size", HEAD.left(8) + long_header + IEND, "damaged PNG: IHDR holds 14 bytes, not 13"},
+        {"type", HEAD + png_chunk("ID4T", "x") + IEND, "damaged PNG: a chunk type is not four letters"},
+        {"critical", HEAD + png_chunk("CgBI", "x") + IDAT + IEND, "damaged PNG: unknown critical chunk CgBI"},
+    };
+    for (const auto& c : cases) {
+        const PngLayout layout = walk(c.bytes);
+        EXPECT_EQ(layout.error, c.error) << c.name;
+        EXPECT_TRUE(layout.kept.empty()) << c.name;
+    }
+}
+
+TEST(PngChunks, AFileThatCannotBeReadIsRefused)
+{
+    const auto unreadable = [](std::uint64_t, std::uint8_t*, std::size_t) { return false; };
+    EXPECT_EQ(walk_png_chunks(unreadable, 100).error, "not a PNG file");
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/platform/regular_file.h"
+
+#include <QSize>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+// A whole decoded picture: rows of 8-bit samples, `bands` per pixel, without padding.
+struct DecodedPicture {
+    QSize size;
+    int bands = 0;
+    std::unique_ptr<std::uint8_t[]> samples;
+
+    // Left uninitialised: the decoder fills every byte.
+    DecodedPicture(QSize size, int bands);
+    // Takes over `old`'s buffer when it has exactly the bytes needed, as every page of a comic usually
+    // has: a fresh buffer of tens of megabytes costs more in page faults than its copy does.
+    DecodedPicture(QSize size, int bands, std::optional<DecodedPicture> old);
+    std::size_t bytes() const { return std::size_t(size.height()) * row_bytes(); }
+    std::size_t row_bytes() const { return std::size_t(size.width()) * std::size_t(bands); }
+    std::uint8_t* row(int y) const { return samples.get() + std::size_t(y) * row_bytes(); }
+};
+
+// The most recently decoded picture, so that a new box for the same unchanged file costs a shrink only.
+// A file is the same while its identity is: size and modification time alone are not enough, since a
+// copy that keeps both (cp -p, or a clock too coarse to tell) would show the old picture.
+class DecodedPageMemo {
+public:
+    const DecodedPicture* find(const std::filesystem::path& file, const FileIdentity& identity) const;
+    void remember(const std::filesystem::path& file, const FileIdentity& identity, DecodedPicture picture);
+    // Called before decoding another file, so that two large pictures are never held at once;
+    // the picture is handed back for its buffer to be reused.
+    std::optional<DecodedPicture> release();
+
+private:
+    struct Entry {
+        std::filesystem::path file;
+        FileIdentity identity;
+        DecodedPicture picture;
+    };
+    std::optional<Entry> entry_;
+};

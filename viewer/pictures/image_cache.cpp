@@ -1,0 +1,42 @@
+#include "viewer/pictures/image_cache.h"
+
+namespace {
+
+std::size_t pixmap_bytes(const QPixmap& image)
+{
+    return std::size_t(image.width()) * std::size_t(image.height()) * std::size_t(image.depth()) / 8;
+}
+
+}  // namespace
+
+ImageCache::ImageCache(std::size_t budget_bytes) : budget_(budget_bytes) {}
+
+std::optional<QPixmap> ImageCache::find(const ImageCacheKey& key)
+{
+    auto it = index_.find(key);
+    if (it == index_.end())
+        return std::nullopt;
+    recency_.splice(recency_.begin(), recency_, it->second);
+    return it->second->image;
+}
+
+void ImageCache::insert(const ImageCacheKey& key, const QPixmap& image)
+{
+    if (index_.contains(key))
+        return;
+    const std::size_t bytes = pixmap_bytes(image);
+    recency_.push_front(Entry{key, image, bytes});
+    index_.emplace(key, recency_.begin());
+    bytes_ += bytes;
+    evict_over_budget();
+}
+
+void ImageCache::evict_over_budget()
+{
+    while (bytes_ > budget_ && recency_.size() > 1) {
+        const Entry& oldest = recency_.back();
+        bytes_ -= oldest.bytes;
+        index_.erase(oldest.key);
+        recency_.pop_back();
+    }
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "viewer/pictures/picture_budget.h"
+
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+#include <cstddef>
+#include <list>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+
+// Scaled page images by (episode, image file name, image box), and the device pixel ratio they
+// were made for: a picture made for one screen is never shown on another.
+struct ImageCacheKey {
+    QString episode;
+    std::string file_name;
+    QSize box;
+    qreal ratio = 1.0;
+
+    friend bool operator==(const ImageCacheKey&, const ImageCacheKey&) = default;
+    friend bool operator<(const ImageCacheKey& a, const ImageCacheKey& b)
+    {
+        return std::tuple(a.episode, a.file_name, a.box.width(), a.box.height(), a.ratio)
+             < std::tuple(b.episode, b.file_name, b.box.width(), b.box.height(), b.ratio);
+    }
+};
+
+// Least-recently-used display images within a byte budget. An entry, once in, is never replaced;
+// one pushed out is simply decoded again when it is next needed. The newest entry always stays,
+// even when it alone is over the budget. Used on the GUI thread only: the worker hands its pictures
+// over through the event loop, and the cache is filled where they arrive.
+class ImageCache {
+public:
+    static constexpr std::size_t DEFAULT_BUDGET_BYTES = PICTURE_CACHE_BUDGET;
+
+    explicit ImageCache(std::size_t budget_bytes = DEFAULT_BUDGET_BYTES);
+
+    // Marks the entry as the most recently used.
+    std::optional<QPixmap> find(const ImageCacheKey& key);
+    // Leaves the order of use alone.
+    bool contains(const ImageCacheKey& key) const { return index_.contains(key); }
+    // Does nothing when the key is present.
+    void insert(const ImageCacheKey& key, const QPixmap& image);
+
+    std::size_t size() const { return index_.size(); }
+    std::size_t bytes() const { return bytes_; }
+
+private:
+    struct Entry {
+        ImageCacheKey key;
+        QPixmap image;
+        std::size_t bytes;
+    };
+
+    void evict_over_budget();
+
+    std::size_t budget_;
+    std::size_t bytes_ = 0;
+    std::list<Entry> recency_;  // most recently used first
+    std::map<ImageCacheKey, std::list<Entry>::iterator> index_;
+};

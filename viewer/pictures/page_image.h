@@ -1,0 +1,45 @@
+#pragma once
+
+#include "viewer/pictures/decoded_page_memo.h"
+#include "viewer/pictures/picture_budget.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stop_token>
+
+struct ScaledPageImage {
+    std::optional<QImage> image;
+    QString error;  // the failure's own description, one line, when there is no image
+};
+
+// Decodes PNG pages and shrinks them to fit a box (see fitted_size), never enlarging them. Transparent
+// parts stay transparent (premultiplied). The result is a QImage, so any thread may load; one
+// decoder serves one thread at a time. A decoded picture is kept while its file is unchanged
+// (the same inode, size, modification and change time).
+class PageDecoder {
+public:
+    // Pictures larger than this once decoded stream through the shrink instead of being kept:
+    // a 20000 × 14000 spread would need over a gigabyte.
+    static constexpr std::uint64_t MAX_MEMO_BYTES = DECODED_MEMO_BUDGET;
+
+    // Never throws. With `remember`, the decoded picture is kept while its file is unchanged, so that
+    // the same file at another box costs a shrink but no decode. A stop request ends the load early
+    // with a failure.
+    ScaledPageImage load(const std::filesystem::path& file, QSize box, bool remember = true,
+                         std::stop_token stop = {});
+
+    // How many times a file has been decoded; lets tests see the memo work.
+    std::uint64_t decode_count() const { return decodes_.load(); }
+
+private:
+    QImage load_or_throw(const std::filesystem::path& file, QSize box, bool remember, const std::stop_token& stop);
+
+    DecodedPageMemo memo_;
+    std::atomic<std::uint64_t> decodes_ = 0;
+};

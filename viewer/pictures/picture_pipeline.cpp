@@ -1,0 +1,109 @@
+#include "viewer/pictures/picture_pipeline.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+void drop(std::deque<PictureJob>& jobs, const PictureJob& job)
+{
+    std::erase_if(jobs, [&](const PictureJob& queued) { return queued.key == job.key; });
+}
+
+bool listed(const std::deque<PictureJob>& jobs, const PictureJob& job)
+{
+    return std::any_of(jobs.begin(), jobs.end(), [&](const PictureJob& queued) { return queued.key == job.key; });
+}
+
+}  // namespace
+
+PicturePipeline::PicturePipeline(QObject* context, PictureDelivery deliver, PictureLoader load)
+    : context_(context), deliver_(std::move(deliver)), load_(std::move(load))
+{
+    if (!load_)
+        load_ = [this](const PictureJob& job, bool shown, std::stop_token stop) {
+            return decoder_.load(job.file, job.target, shown, std::move(stop));
+        };
+    worker_ = std::jthread([this](std::stop_token quit) { run(quit); });
+}
+
+PicturePipeline::~PicturePipeline()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        shown_.reset();
+        ahead_.clear();
+        if (running_)
+            running_->stop.request_stop();
+    }
+    worker_.request_stop();
+    worker_.join();
+}
+
+void PicturePipeline::want(std::optional<PictureJob> shown, std::vector<PictureJob> ahead)
+{
+    {
+        const std::lock_guard lock(mutex_);
+        ahead_.assign(std::make_move_iterator(ahead.begin()), std::make_move_iterator(ahead.end()));
+        if (running_ && !running_->stop.stop_requested()) {
+            running_->shown = shown && shown->key == running_->job.key;
+            if (running_->shown)
+                shown.reset();
+            else if (shown || !listed(ahead_, running_->job))
+                running_->stop.request_stop();  // a render waits for another picture, or nobody wants this one
+            else
+                drop(ahead_, running_->job);
+        }
+        if (shown)
+            drop(ahead_, *shown);
+        shown_ = std::move(shown);
+    }
+    wake_.notify_one();
+}
+
+bool PicturePipeline::idle() const
+{
+    const std::lock_guard lock(mutex_);
+    return !running_ && !shown_ && ahead_.empty();
+}
+
+PictureJob PicturePipeline::take_next(bool& shown)
+{
+    shown = shown_.has_value();
+    if (shown)
+        return *std::exchange(shown_, std::nullopt);
+    PictureJob job = std::move(ahead_.front());
+    ahead_.pop_front();
+    return job;
+}
+
+void PicturePipeline::run(const std::stop_token& quit)
+{
+    std::unique_lock lock(mutex_);
+    while (wake_.wait(lock, quit, [&] { return shown_ || !ahead_.empty(); })) {
+        bool shown = false;
+        PictureJob job = take_next(shown);
+        running_.emplace(Running{job, shown, {}});
+        const std::stop_token stop = running_->stop.get_token();
+        lock.unlock();
+        ScaledPageImage result = load_(job, shown, stop);
+        lock.lock();
+        finish(job, std::move(result));
+    }
+}
+
+// Under the lock: a stopped job's failure is only the stop; a picture that came all the same is kept.
+void PicturePipeline::finish(const PictureJob& job, ScaledPageImage result)
+{
+    if (result.image || !running_->stop.stop_requested())
+        post(job, std::move(result), running_->shown);
+    running_.reset();
+}
+
+void PicturePipeline::post(const PictureJob& job, ScaledPageImage result, bool shown)
+{
+    QMetaObject::invokeMethod(
+        context_,
+        [deliver = deliver_, job, result = std::move(result), shown]() mutable { deliver(job, std::move(result), shown); },
+        Qt::QueuedConnection);
+}

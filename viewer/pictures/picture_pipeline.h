@@ -1,0 +1,73 @@
+#pragma once
+
+#include "viewer/pictures/image_cache.h"
+#include "viewer/pictures/page_image.h"
+
+#include <QObject>
+
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <thread>
+#include <vector>
+
+// One picture to prepare: the cache entry it fills, the file it comes from, and the box in device
+// pixels it is shrunk to fit.
+struct PictureJob {
+    ImageCacheKey key;
+    std::filesystem::path file;
+    QSize target;
+};
+
+// Makes a job's picture, on the worker thread. `shown`: a render waits for it.
+using PictureLoader = std::function<ScaledPageImage(const PictureJob&, bool shown, std::stop_token)>;
+// Takes a finished job on the context object's thread. `shown`: a render waited for it when it ended.
+using PictureDelivery = std::function<void(const PictureJob&, ScaledPageImage, bool shown)>;
+
+// Prepares page pictures on one worker thread, the picture a render waits for first, then those the
+// reader is likely to want next. Owns the thread (stopped and joined when the pipeline goes) and,
+// unless a loader is given, the decoder with its memo. Finished jobs come back as values through
+// the context object's event loop; the worker never touches anything else of the caller's.
+class PicturePipeline {
+public:
+    PicturePipeline(QObject* context, PictureDelivery deliver, PictureLoader load = {});
+    ~PicturePipeline();
+    PicturePipeline(const PicturePipeline&) = delete;
+    PicturePipeline& operator=(const PicturePipeline&) = delete;
+
+    // What the reader needs now: the picture a render waits for (none when it had it already) and
+    // those to prepare ahead, most likely first. Replaces what was wanted before: work no longer
+    // wanted is dropped, and stopped if it is running; work ahead yields to a waiting render.
+    void want(std::optional<PictureJob> shown, std::vector<PictureJob> ahead);
+
+    // Nothing queued or running (what is finished may still wait in the event loop).
+    bool idle() const;
+    std::uint64_t decode_count() const { return decoder_.decode_count(); }
+
+private:
+    struct Running {
+        PictureJob job;
+        bool shown;
+        std::stop_source stop;
+    };
+
+    void run(const std::stop_token& quit);
+    PictureJob take_next(bool& shown);
+    void finish(const PictureJob& job, ScaledPageImage result);
+    void post(const PictureJob& job, ScaledPageImage result, bool shown);
+
+    PageDecoder decoder_;
+    QObject* context_;  // outlives the pipeline, whose owner it is
+    PictureDelivery deliver_;
+    PictureLoader load_;
+    mutable std::mutex mutex_;
+    std::condition_variable_any wake_;
+    std::optional<PictureJob> shown_;
+    std::deque<PictureJob> ahead_;
+    std::optional<Running> running_;
+    std::jthread worker_;  // last: starts once everything it uses exists, stops before it goes
+};

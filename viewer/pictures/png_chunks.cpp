@@ -1,0 +1,117 @@
+#include "viewer/pictures/png_chunks.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace {
+
+constexpr std::array<std::uint8_t, 8> SIGNATURE = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+constexpr std::uint64_t CHUNK_FRAME = 12;  // length, type and CRC around the data
+constexpr std::uint32_t IHDR_BYTES = 13;
+
+// Our output has no colour management, so gamma, profiles and the like change nothing shown.
+constexpr std::array<std::string_view, 5> PIXEL_CHUNKS = {"IHDR", "PLTE", "tRNS", "IDAT", "IEND"};
+
+struct Chunk {
+    std::uint64_t offset = 0;
+    std::uint32_t length = 0;
+    std::string type;
+};
+
+std::uint32_t big_endian(const std::uint8_t* bytes)
+{
+    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 | bytes[3];
+}
+
+bool is_letter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+PngLayout failed(std::string why)
+{
+    PngLayout layout;
+    layout.error = "damaged PNG: " + std::move(why);
+    return layout;
+}
+
+std::string chunk_fault(const Chunk& chunk, std::uint64_t file_size)
+{
+    const std::uint64_t room = file_size - chunk.offset;
+    if (room < CHUNK_FRAME)
+        return "the file ends inside a chunk";
+    if (!std::all_of(chunk.type.begin(), chunk.type.end(), [](char c) { return is_letter(std::uint8_t(c)); }))
+        return "a chunk type is not four letters";
+    if (chunk.length > room - CHUNK_FRAME)
+        return "chunk " + chunk.type + " claims " + std::to_string(chunk.length) + " bytes but the file has "
+               + std::to_string(file_size);
+    const bool critical = chunk.type[0] >= 'A' && chunk.type[0] <= 'Z';
+    if (critical && std::find(PIXEL_CHUNKS.begin(), PIXEL_CHUNKS.end(), chunk.type) == PIXEL_CHUNKS.end())
+        return "unknown critical chunk " + chunk.type;
+    return {};
+}
+
+bool read_chunk(const ReadAt& read_at, std::uint64_t offset, std::uint64_t file_size, Chunk& chunk)
+{
+    std::array<std::uint8_t, 8> head{};
+    chunk.offset = offset;
+    if (file_size - offset < head.size())
+        return true;  // chunk_fault reports the short tail
+    if (!read_at(offset, head.data(), head.size()))
+        return false;
+    chunk.length = big_endian(head.data());
+    chunk.type.assign(head.begin() + 4, head.end());
+    return true;
+}
+
+bool is_pixel_chunk(const Chunk& chunk)
+{
+    return std::find(PIXEL_CHUNKS.begin(), PIXEL_CHUNKS.end(), chunk.type) != PIXEL_CHUNKS.end();
+}
+
+void keep(std::vector<ByteSpan>& kept, ByteSpan span)
+{
+    if (!kept.empty() && kept.back().offset + kept.back().length == span.offset)
+        kept.back().length += span.length;
+    else
+        kept.push_back(span);
+}
+
+std::string read_header(const ReadAt& read_at, const Chunk& ihdr, PngHeader& header)
+{
+    if (ihdr.type != "IHDR")
+        return "the first chunk is " + ihdr.type + ", not IHDR";
+    if (ihdr.length != IHDR_BYTES)
+        return "IHDR holds " + std::to_string(ihdr.length) + " bytes, not 13";
+    std::array<std::uint8_t, IHDR_BYTES> data{};
+    if (!read_at(ihdr.offset + 8, data.data(), data.size()))
+        return "IHDR cannot be read";
+    header = {big_endian(&data[0]), big_endian(&data[4]), data[8], data[9], data[12] != 0};
+    return {};
+}
+
+}  // namespace
+
+PngLayout walk_png_chunks(const ReadAt& read_at, std::uint64_t file_size)
+{
+    std::array<std::uint8_t, SIGNATURE.size()> signature{};
+    if (file_size < signature.size() || !read_at(0, signature.data(), signature.size()) || signature != SIGNATURE)
+        return {{}, {}, "not a PNG file"};
+    PngLayout layout;
+    layout.kept.push_back({0, signature.size()});
+    for (std::uint64_t offset = signature.size(); offset < file_size;) {
+        Chunk chunk;
+        if (!read_chunk(read_at, offset, file_size, chunk))
+            return failed("chunk at byte " + std::to_string(offset) + " cannot be read");
+        std::string fault = chunk_fault(chunk, file_size);
+        if (fault.empty() && offset == signature.size())
+            fault = read_header(read_at, chunk, layout.header);
+        if (!fault.empty())
+            return failed(std::move(fault));
+        const std::uint64_t whole = CHUNK_FRAME + chunk.length;
+        if (is_pixel_chunk(chunk))
+            keep(layout.kept, {offset, whole});
+        if (chunk.type == "IEND")
+            break;
+        offset += whole;
+    }
+    return layout;
+}
