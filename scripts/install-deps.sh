@@ -11,6 +11,8 @@ packages=(
   qt6-qpa-plugins fonts-open-sans fonts-inconsolata
   # end-to-end tests and screenshots
   xvfb xauth xdotool x11-utils imagemagick
+  # the Debian package: dpkg-shlibdeps for its dependencies, and the checks run on it
+  dpkg-dev lintian desktop-file-utils appstream
   # fuzzing: clang's libFuzzer and sanitizer runtimes, llvm-symbolizer for readable reports
   clang libclang-rt-14-dev llvm
   # the Windows platform seams: cross compiler, GoogleTest sources, and Wine to run the tests

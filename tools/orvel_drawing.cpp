@@ -165,6 +165,28 @@ void draw_orvel(QPainter& painter, QPointF feet, double height, const OrvelPose&
     draw_arms(painter, pose.arms);
 }
 
+void draw_orvel_portrait(QPainter& painter, QPointF top_left, double side)
+{
+    // The square of the unit frame shown: from the lowered pompom down to the belly, beak included.
+    const QRectF shown(-32, -98, 70, 70);
+    const double scale = side / shown.width();
+    UnitFrame frame(painter, top_left - shown.topLeft() * scale, 100 * scale, 1);
+    // Outlines as thick as the comic's, measured on the device: the squashed hat would otherwise
+    // thin its lines below a pixel, and those come out as faint, blended smudges.
+    QPen outline = painter.pen();
+    outline.setCosmetic(true);
+    outline.setWidthF(outline.widthF() * scale);
+    painter.setPen(outline);
+    draw_body(painter);
+    draw_face(painter, Mood::happy);
+    // The hat at half its height, pivoting on its brim, leaves room for a face that reads at 16 pixels.
+    const double brim_y = -62;
+    painter.translate(0, brim_y);
+    painter.scale(1, 0.5);
+    painter.translate(0, -brim_y);
+    draw_hat(painter);
+}
+
 void draw_frog(QPainter& painter, QPointF feet, double height, double facing)
 {
     const QColor green(0x7c, 0xb8, 0x4a), pale(0xd8, 0xec, 0xa8);

@@ -16,6 +16,9 @@ struct OrvelPose {
 // Orvel: a round teal fellow in a tall striped hat, drawn standing on `feet`, `height` pixels tall.
 void draw_orvel(QPainter& painter, QPointF feet, double height, const OrvelPose& pose);
 
+// Orvel's head and shoulders looking right, filling a square of `side` pixels: the program's icon.
+void draw_orvel_portrait(QPainter& painter, QPointF top_left, double side);
+
 // Quill, his friend from the tarn: a round green frog.
 void draw_frog(QPainter& painter, QPointF feet, double height, double facing);
 
