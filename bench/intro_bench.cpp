@@ -14,7 +14,6 @@
 #include <QRandomGenerator>
 #include <QWidget>
 #include <benchmark/benchmark.h>
-#include <vips/vips8>
 
 #include <algorithm>
 #include <chrono>
@@ -132,8 +131,6 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (VIPS_INIT(argv[0]) != 0)
-        return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,9 +1,11 @@
 #include "tests/support/spread_fixture.h"
 #include "viewer/pictures/image_cache.h"
 #include "viewer/pictures/page_image.h"
-#include "viewer/pictures/vips_start.h"
+#include "viewer/pictures/png_decoder.h"
+#include "viewer/pictures/png_source.h"
 
 #include "tests/support/png_fixtures.h"
+#include "tests/support/spng_reference.h"
 #include "tests/support/test_support.h"
 
 #include <QGuiApplication>
@@ -20,6 +22,7 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using vips::VImage;
@@ -35,19 +38,24 @@ std::map<std::string, double>& seconds_per_page()
     return results;
 }
 
+// Each spread twice: as the tests write it (zlib level 6, no filters) and as most tools write a
+// page (level 6, a filter chosen per row), each in two copies to alternate.
 struct Fixtures {
-    fs::path dir = fs::temp_directory_path() / "tnwl-page-image-bench";
+    // Of this process alone: another checkout's run may be using the temporary folder too.
+    fs::path dir = fs::temp_directory_path() / ("tnwl-page-image-bench-" + std::to_string(::getpid()));
     Fixtures()
     {
         fs::create_directories(dir);
         for (const bool transparent : {false, true})
-            for (const char* copy : {"a", "b"})
-                comic_spread(transparent).pngsave(file(transparent, copy).c_str());
+            for (const bool filtered : {false, true}) {
+                save_png(comic_spread(transparent), file(transparent, filtered), {6, filtered});
+                fs::copy_file(file(transparent, filtered), file(transparent, filtered, "b"));
+            }
     }
     ~Fixtures() { fs::remove_all(dir); }
-    fs::path file(bool transparent, const char* copy = "a") const
+    fs::path file(bool transparent, bool filtered = false, const char* copy = "a") const
     {
-        return dir / ((transparent ? std::string("transparent-") : std::string("opaque-")) + copy + ".png");
+        return dir / (std::string(transparent ? "transparent-" : "opaque-") + (filtered ? "filtered-" : "") + copy + ".png");
     }
 };
 
@@ -73,28 +81,57 @@ void load(benchmark::State& state, PageDecoder& decoder, const fs::path& file, Q
     benchmark::DoNotOptimize(loaded);
 }
 
-std::string kind(const benchmark::State& state) { return state.range(0) ? "transparent" : "opaque"; }
-
-void BM_Decode(benchmark::State& state)
+std::string kind(const benchmark::State& state)
 {
-    const fs::path file = fixtures->file(state.range(0) != 0);
-    timed(state, "decode/" + kind(state), [&] {
+    return std::string(state.range(0) ? "transparent" : "opaque") + (state.range(1) ? " filtered" : "");
+}
+
+fs::path file_of(const benchmark::State& state, const char* copy = "a")
+{
+    return fixtures->file(state.range(0) != 0, state.range(1) != 0, copy);
+}
+
+void BM_VipsDecode(benchmark::State& state)
+{
+    const fs::path file = file_of(state);
+    timed(state, "vips/" + kind(state), [&] {
         benchmark::DoNotOptimize(
             VImage::pngload(file.c_str(), VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)).copy_memory());
     });
 }
 
+void BM_SpngDecode(benchmark::State& state)
+{
+    const QByteArray png = read_bytes(file_of(state));
+    timed(state, "spng/" + kind(state), [&] {
+        benchmark::DoNotOptimize(spng_decode(reinterpret_cast<const std::uint8_t*>(png.constData()), std::size_t(png.size())));
+    });
+}
+
+// Our decoder alone: every row decoded and handed over, then dropped.
+void BM_OurDecode(benchmark::State& state)
+{
+    const fs::path file = file_of(state);
+    timed(state, "ours/" + kind(state), [&] {
+        OpenedPng png = open_png(open_png_file(file));
+        std::uint64_t sum = 0;
+        const std::string error = png.decoder->for_each_row([&](const std::uint8_t* row) { sum += row[0]; });
+        if (!error.empty())
+            state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(sum);
+    });
+}
+
 // Alternates two copies of the spread, so that every load misses the kept picture, as a page turn does.
-// The second argument is the screen's pixel ratio: at 2 the box holds four times the pixels.
+// The third argument is the screen's pixel ratio: at 2 the box holds four times the pixels.
 void BM_ColdLoad(benchmark::State& state)
 {
-    const bool transparent = state.range(0) != 0;
-    const int ratio = int(state.range(1));
+    const int ratio = int(state.range(2));
     PageDecoder decoder;
     bool flip = false;
     timed(state, (ratio == 1 ? "cold/" : "cold_x2/") + kind(state), [&] {
         flip = !flip;
-        load(state, decoder, fixtures->file(transparent, flip ? "a" : "b"), BOX * ratio);
+        load(state, decoder, file_of(state, flip ? "a" : "b"), BOX * ratio);
     });
 }
 
@@ -102,14 +139,14 @@ void BM_WarmLoad(benchmark::State& state)
 {
     ImageCache cache;
     const ImageCacheKey key{QStringLiteral("Orvel 1"), "1-2.png", BOX};
-    cache.insert(key, QPixmap::fromImage(*PageDecoder().load(fixtures->file(state.range(0) != 0), BOX).image));
+    cache.insert(key, QPixmap::fromImage(*PageDecoder().load(file_of(state), BOX).image));
     timed(state, "warm/" + kind(state), [&] { benchmark::DoNotOptimize(cache.find(key)); });
 }
 
 // A drag of the window's edge: the same file at a slightly different box each time.
 void BM_ResizeStep(benchmark::State& state)
 {
-    const fs::path file = fixtures->file(state.range(0) != 0);
+    const fs::path file = file_of(state);
     PageDecoder decoder;
     int step = 0;
     timed(state, "resize/" + kind(state), [&] {
@@ -118,10 +155,14 @@ void BM_ResizeStep(benchmark::State& state)
     });
 }
 
-BENCHMARK(BM_Decode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ColdLoad)->ArgsProduct({{0, 1}, {1, 2}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WarmLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ResizeStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+const std::vector<std::vector<std::int64_t>> KINDS = {{0, 1}, {0, 1}};
+
+BENCHMARK(BM_VipsDecode)->ArgsProduct(KINDS)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpngDecode)->ArgsProduct(KINDS)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OurDecode)->ArgsProduct(KINDS)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdLoad)->ArgsProduct({{0, 1}, {0, 1}, {1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WarmLoad)->ArgsProduct(KINDS)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ResizeStep)->ArgsProduct(KINDS)->Unit(benchmark::kMillisecond);
 
 // Peak resident memory from construction on, above what was resident then.
 class PeakMemory {
@@ -161,7 +202,7 @@ std::map<std::string, ShowCost>& show_costs()
 QByteArray text_bomb_spread(const fs::path& dir)
 {
     const QByteArray text = png_chunk("zTXt", QByteArray("Comment\0\0", 9) + qCompress(QByteArray(49 << 20, '\0'), 9).mid(4));
-    comic_spread(false).pngsave((dir / "spread.png").c_str());
+    save_png(comic_spread(false), dir / "spread.png");
     QByteArray texts;
     for (int i = 0; i < 40; ++i)
         texts += text;
@@ -177,11 +218,11 @@ QByteArray huge_claim()
 // As many pixels as the spread, in 16-bit RGBA rows a million wide.
 QByteArray wide_sixteen_bit(const fs::path& dir)
 {
-    const VImage xy = VImage::xyz(1000000, 11);
-    const VImage picture = VImage::bandjoin({xy[0] * 3 % 65536, xy[1] * 500, xy[0] % 40000, xy[0] * 0 + 65535})
-                               .cast(VIPS_FORMAT_USHORT)
-                               .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_RGB16));
-    picture.pngsave((dir / "wide.png").c_str(), VImage::option()->set("compression", 1));
+    const SamplePattern sample = [](std::uint32_t x, std::uint32_t y, int c) {
+        const std::uint32_t per_channel[] = {x * 3, y * 500, x % 40000, 65535};
+        return std::uint16_t(per_channel[c]);
+    };
+    save_png({{1000000, 11, 6, 16, false, {}, {}, {}}, sample}, dir / "wide.png", {1, true});
     return read_bytes(dir / "wide.png");
 }
 
@@ -226,7 +267,7 @@ void BM_Show(benchmark::State& state)
 {
     const int index = int(state.range(0));
     const std::string name = index < 0 ? "plain_spread" : hostile_cases()[std::size_t(index)].name;
-    const auto file = [&](const char* copy) { return index < 0 ? fixtures->file(false, copy) : hostile_file(index, copy); };
+    const auto file = [&](const char* copy) { return index < 0 ? fixtures->file(false, false, copy) : hostile_file(index, copy); };
     const PeakMemory peak;
     ShowCost& cost = show_costs()[name];
     PageDecoder decoder;
@@ -263,15 +304,16 @@ void print_show_costs()
 void print_ratios()
 {
     auto& s = seconds_per_page();
-    std::printf("\nRatios against decoding the same spread in this run:\n");
-    for (const char* k : {"opaque", "transparent"}) {
+    std::printf("\nRatios in this run (our decoder alone / libspng's; a page load / libvips' decoding):\n");
+    for (const char* k : {"opaque", "opaque filtered", "transparent", "transparent filtered"}) {
         const std::string kind = k;
-        if (!s.contains("decode/" + kind))
+        if (!s.contains("vips/" + kind) || !s.contains("spng/" + kind))
             continue;
-        const double decode = s["decode/" + kind];
-        std::printf("  %-12s decode %7.1f ms  cold/decode %.2f  at ratio 2 %.2f  resize/decode %.2f  warm %.3f ms\n", k,
-                    decode * 1e3, s["cold/" + kind] / decode, s["cold_x2/" + kind] / decode, s["resize/" + kind] / decode,
-                    s["warm/" + kind] * 1e3);
+        const double vips = s["vips/" + kind], spng = s["spng/" + kind];
+        std::printf("  %-21s vips %6.1f ms  spng %6.1f ms  ours/spng %.2f  cold/vips %.2f  at ratio 2 %.2f  "
+                    "resize/vips %.2f  warm %.3f ms\n",
+                    k, vips * 1e3, spng * 1e3, s["ours/" + kind] / spng, s["cold/" + kind] / vips,
+                    s["cold_x2/" + kind] / vips, s["resize/" + kind] / vips, s["warm/" + kind] * 1e3);
     }
 }
 
@@ -281,7 +323,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    ensure_vips_started();
+    if (VIPS_INIT(argv[0]) != 0)
+        return 1;
+    vips_cache_set_max(0);
     benchmark::Initialize(&argc, argv);
     const Fixtures made;
     fixtures = &made;

@@ -3,11 +3,11 @@
 // that grows without bound, or a picture kept per page, shows as a rising figure.
 #include "app/widgets/comic_viewer_app.h"
 #include "bench/peak_memory.h"
+#include "tests/support/png_fixtures.h"
 #include "tests/support/test_support.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
-#include <vips/vips8>
 
 #include <chrono>
 #include <filesystem>
@@ -15,7 +15,6 @@
 #include <thread>
 
 namespace fs = std::filesystem;
-using vips::VImage;
 
 namespace {
 
@@ -24,12 +23,11 @@ constexpr int PAGES = 200;
 void write_episode(const fs::path& folder)
 {
     fs::create_directories(folder);
-    const VImage xy = VImage::xyz(2400, 1700);
-    const VImage spread = VImage::bandjoin({xy[0] / 10 % 256, xy[1] / 7 % 256, (xy[0] + xy[1]) / 13 % 256})
-                              .cast(VIPS_FORMAT_UCHAR)
-                              .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    const auto gradient = [](int x, int y) {
+        return Rgba{std::uint8_t(x / 10 % 256), std::uint8_t(y / 7 % 256), std::uint8_t((x + y) / 13 % 256), 255};
+    };
     const fs::path first = folder / "1-1.png";
-    spread.pngsave(first.c_str(), VImage::option()->set("compression", 1));
+    save_png(rgb_picture(2400, 1700, gradient), first, {1, true});
     for (int page = 3; page < 2 * PAGES; page += 2)
         fs::copy_file(first, folder / ("1-" + std::to_string(page) + ".png"));
 }

@@ -14,6 +14,7 @@
 #include <QGraphicsView>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <vips/vips8>
 
 #include <algorithm>
 #include <chrono>
@@ -39,8 +40,8 @@ struct Episode {
         fs::remove_all(base);
         make_episode_folders(base);
         const fs::path folder = base / "Orvel 1";
-        comic_spread(false).pngsave((folder / "1-1.png").c_str());
-        comic_spread(true).pngsave((folder / "1-3.png").c_str());
+        save_png(comic_spread(false), folder / "1-1.png");
+        save_png(comic_spread(true), folder / "1-3.png");
         for (int page = 5; page < 2 * pages; page += 2)
             fs::copy_file(folder / (page % 4 == 1 ? "1-1.png" : "1-3.png"), folder / ("1-" + std::to_string(page) + ".png"));
     }

@@ -1,5 +1,4 @@
 #include "app/widgets/guarded_application.h"
-#include "viewer/pictures/vips_start.h"
 
 #include <benchmark/benchmark.h>
 
@@ -8,7 +7,6 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     GuardedApplication app(argc, argv);
-    ensure_vips_started();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -4,9 +4,11 @@
 set -euo pipefail
 
 packages=(
-  # build
-  cmake ninja-build g++ pkg-config qt6-base-dev libvips-dev libicu-dev
+  # build: ISA-L inflates PNG pixel data; libspng writes the tests' fixtures and checks the decoder
+  cmake ninja-build g++ pkg-config qt6-base-dev libisal-dev libicu-dev libspng-dev
   libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
+  # benchmarks only: libvips, the yardstick page decoding is measured against
+  libvips-dev
   # run: the xcb platform plugin and the chosen stand-ins for "Segoe UI" and "Consolas"
   qt6-qpa-plugins fonts-open-sans fonts-inconsolata
   # end-to-end tests and screenshots

@@ -150,7 +150,7 @@ TEST_F(PackageTest, ControlFieldsDescribeThePackage)
         {"Description", "desktop viewer for the comic Tarnwhistle Orvel\n"},
         // Found by dpkg-shlibdeps in the program's own links.
         {"Depends", "libqt6widgets6"},
-        {"Depends", "libvips42"},
+        {"Depends", "libisal2"},
         // Loaded at run time only, so listed by hand.
         {"Depends", "fonts-open-sans"},
         {"Depends", "fonts-inconsolata"},

@@ -13,7 +13,6 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using vips::VImage;
 
 namespace {
 
@@ -27,10 +26,9 @@ protected:
     static void SetUpTestSuite()
     {
         spreads_ = new TempDir;
-        comic_spread(false).pngsave((*spreads_ / "opaque.png").c_str(), VImage::option()->set("compression", 1));
-        comic_spread(true).pngsave((*spreads_ / "transparent.png").c_str(), VImage::option()->set("compression", 1));
-        const VImage green = VImage::black(4000, 2800, VImage::option()->set("bands", 3)).new_from_image({40, 200, 40});
-        green.cast(VIPS_FORMAT_UCHAR).pngsave((*spreads_ / "last.png").c_str(), VImage::option()->set("compression", 1));
+        save_png(comic_spread(false), *spreads_ / "opaque.png", {1, true});
+        save_png(comic_spread(true), *spreads_ / "transparent.png", {1, true});
+        save_png(rgb_picture(4000, 2800, [](int, int) { return Rgba{40, 200, 40, 255}; }), *spreads_ / "last.png", {1, true});
     }
     static void TearDownTestSuite() { delete spreads_; }
 

@@ -1,21 +1,26 @@
 #include "viewer/pictures/fitted_size.h"
 #include "viewer/pictures/lanczos_shrink.h"
+#include "viewer/pictures/png_chunks.h"
+#include "viewer/pictures/png_decoder.h"
 #include "viewer/pictures/png_source.h"
-#include "viewer/pictures/vips_start.h"
 
-#include <vips/vips8>
+#include "tests/support/spng_reference.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-using vips::VImage;
 
 namespace {
 
@@ -38,13 +43,73 @@ private:
     fs::path path_;
 };
 
-void show_shrunk(const fs::path& file)
+// Pixels libspng is asked for only up to this many: its output is allocated whole.
+constexpr std::uint64_t MAX_COMPARED_PIXELS = 4u << 20;
+
+// Refusals of ours that libspng need not share: the decoding budget; the chunk structure, checked
+// whole before decoding, where libspng reads no further than the last row; pixel data that runs on
+// past the picture; and the CRCs of IEND and of IDAT chunks, which libspng leaves unchecked past
+// the last row.
+bool refused_on_purpose(std::string_view error, const std::uint8_t* data, std::size_t size)
 {
-    const VImage png = open_png(file);
-    const QSize picture(png.width(), png.height());
-    LanczosShrink shrink(picture, png.bands(), fitted_size(picture, {64, 64}));
-    for_each_row(png, [&](const std::uint8_t* samples) { shrink.add_row(samples); });
-    shrink.take_result();
+    const std::array<std::string_view, 6> reasons = {"too large to show", "a page may take", "a row may take",
+                                                     "an interlaced page may take", "runs on past the picture",
+                                                     "fails its CRC check"};
+    const auto read_at = [&](std::uint64_t offset, std::uint8_t* out, std::size_t length) {
+        if (offset > size || length > size - offset)
+            return false;
+        std::copy_n(data + offset, length, out);
+        return true;
+    };
+    return !walk_png_chunks(read_at, size).error.empty()
+           || std::any_of(reasons.begin(), reasons.end(), [&](std::string_view r) { return error.find(r) != error.npos; });
+}
+
+struct Decoded {
+    std::uint64_t pixels = 0;
+    std::vector<std::uint8_t> rgba;
+    std::string error;
+    bool every_row = false;  // all rows came before any failure
+};
+
+// Our decoder's pixels in RGBA, each row also shrunk as a page would be.
+Decoded decode_and_shrink(const fs::path& file)
+{
+    OpenedPng png = open_png(open_png_file(file));
+    if (!png.decoder)
+        return {0, {}, png.error};
+    PngDecoder& decoder = *png.decoder;
+    const QSize picture(int(decoder.width()), int(decoder.height()));
+    LanczosShrink shrink(picture, decoder.bands(), fitted_size(picture, {64, 64}));
+    Decoded decoded{std::uint64_t(decoder.width()) * decoder.height(), {}, {}};
+    const bool compared = decoded.pixels <= MAX_COMPARED_PIXELS;
+    decoded.error = decoder.for_each_row([&](const std::uint8_t* samples) {
+        shrink.add_row(samples);
+        if (compared)
+            append_as_rgba(samples, decoder.width(), decoder.bands(), decoded.rgba);
+    });
+    decoded.every_row = compared && decoded.rgba.size() == decoded.pixels * 4;
+    if (decoded.error.empty())
+        shrink.take_result();
+    return decoded;
+}
+
+void disagree(const char* what, const std::string& ours, const std::string& theirs)
+{
+    std::fprintf(stderr, "decoders disagree: %s (ours: \"%s\", libspng: \"%s\")\n", what, ours.c_str(), theirs.c_str());
+    std::abort();
+}
+
+void compare(const Decoded& ours, const std::uint8_t* data, std::size_t size)
+{
+    if (ours.pixels > MAX_COMPARED_PIXELS || (!ours.error.empty() && refused_on_purpose(ours.error, data, size)))
+        return;
+    const ReferencePixels theirs = spng_decode(data, size);
+    const bool ours_whole = ours.error.empty() || ours.every_row;
+    if (ours.error.empty() != theirs.error.empty() && !(ours_whole && theirs.error.empty()))
+        disagree("one decodes, one refuses", ours.error, theirs.error);
+    if (ours_whole && theirs.error.empty() && ours.rgba != theirs.rgba)
+        disagree("different pixels", {}, {});
 }
 
 }  // namespace
@@ -52,12 +117,9 @@ void show_shrunk(const fs::path& file)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const ScratchFile scratch;
-    ensure_vips_started();
     try {
-        show_shrunk(scratch.holding(data, size));
-    } catch (const vips::VError&) {
+        compare(decode_and_shrink(scratch.holding(data, size)), data, size);
     } catch (const std::runtime_error&) {
     }
-    vips_error_clear();
     return 0;
 }

@@ -4,14 +4,11 @@
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
-#include <vips/vips8>
 
 #include <chrono>
 #include <iostream>
 
 #include <sys/resource.h>
-
-using vips::VImage;
 
 namespace {
 
@@ -22,15 +19,20 @@ long peak_resident_mib()
     return usage.ru_maxrss / 1024;
 }
 
-// Panels of flat colour with ink lines and a transparent gutter, generated row by row by vips.
-VImage huge_spread(int width, int height)
+// Panels of flat colour with ink lines and a transparent gutter, written row by row: a whole row
+// at a time, as the fixture has billions of samples.
+void write_huge_spread(const std::filesystem::path& file, std::uint32_t width, std::uint32_t height)
 {
-    const VImage xy = VImage::xyz(width, height);
-    const VImage ink = ((xy[0] % 701) < 6) | ((xy[1] % 503) < 6);
-    const VImage flat = VImage::bandjoin({(xy[0] / 37) % 256, (xy[1] / 29) % 256, (xy[0] + xy[1]) / 97 % 256});
-    const VImage colour = ink.ifthenelse(VImage::black(width, height, VImage::option()->set("bands", 3)), flat);
-    const VImage alpha = ((xy[0] - width / 2).abs() < 2000).ifthenelse(0, 255);
-    return colour.bandjoin(alpha).cast(VIPS_FORMAT_UCHAR).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    const PngFormat format{width, height, 6, 8, false, {}, {}, {}};
+    write_png(file, format, [&](std::uint32_t y, std::uint8_t* row) {
+        for (std::uint32_t x = 0; x < width; ++x, row += 4) {
+            const bool ink = x % 701 < 6 || y % 503 < 6;
+            row[0] = ink ? 0 : std::uint8_t(x / 37);
+            row[1] = ink ? 0 : std::uint8_t(y / 29);
+            row[2] = ink ? 0 : std::uint8_t((x + y) / 97);
+            row[3] = x + 2000 > width / 2 && x < width / 2 + 2000 ? 0 : 255;
+        }
+    }, {1, true});
 }
 
 }  // namespace
@@ -39,7 +41,7 @@ VImage huge_spread(int width, int height)
 TEST(HugePageImage, IsShownShrunkWithPeakMemoryUnderAGigabyte)
 {
     const TempDir dir;
-    save_png(huge_spread(20000, 14000), dir / "huge.png", VImage::option()->set("compression", 1));
+    write_huge_spread(dir / "huge.png", 20000, 14000);
     const auto start = std::chrono::steady_clock::now();
     const ScaledPageImage loaded = PageDecoder().load(dir / "huge.png", {1600, 900});
     const std::chrono::duration<double> load_time = std::chrono::steady_clock::now() - start;

@@ -6,7 +6,6 @@
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
-#include <vips/vips8>
 
 #include <chrono>
 #include <cmath>
@@ -16,7 +15,6 @@
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
-using vips::VImage;
 
 namespace {
 
@@ -97,7 +95,7 @@ TEST(PageImage, ShownSizeFitsTheBoxAndNeverEnlarges)
     const TempDir dir;
     for (const auto& c : cases) {
         const fs::path file = dir / "page.png";
-        save_png(VImage::black(c.picture.width(), c.picture.height()).linear(1.0, 90.0).cast(VIPS_FORMAT_UCHAR), file);
+        save_png(grey_picture(c.picture.width(), c.picture.height(), [](int, int) { return Rgba{90, 90, 90, 255}; }), file);
         const ScaledPageImage loaded = load_once(file, c.box);
         ASSERT_TRUE(loaded.image) << loaded.error.toStdString();
         EXPECT_EQ(loaded.image->size(), c.expected) << c.picture.width() << "x" << c.picture.height();
@@ -192,7 +190,7 @@ TEST(PageImage, AnAlphaBandThatIsOpaqueEverywhereGivesAnOpaqueImage)
 {
     const TempDir dir;
     save_png(rgba_picture(37, 29, opaque_patterned), dir / "rgba.png");
-    save_png(rgba_picture(37, 29, opaque_patterned).extract_band(0, VImage::option()->set("n", 3)), dir / "rgb.png");
+    save_png(rgb_picture(37, 29, opaque_patterned), dir / "rgb.png");
     const ScaledPageImage with_alpha = load_once(dir / "rgba.png", {12, 12});
     ASSERT_TRUE(with_alpha.image);
     EXPECT_FALSE(with_alpha.image->hasAlphaChannel());
@@ -240,11 +238,8 @@ Rgba colour_alpha(int x, int y)
     p[3] = alpha(x, y);
     return p;
 }
-Rgba few_colours(int x, int y)
-{
-    const Rgba colours[] = {{200, 30, 40, 255}, {10, 220, 90, 255}, {0, 0, 0, 0}, {250, 250, 10, 128}};
-    return colours[(x + y) % 4];
-}
+const Rgba FEW_COLOURS[] = {{200, 30, 40, 255}, {10, 220, 90, 255}, {0, 0, 0, 0}, {250, 250, 10, 128}};
+Rgba few_colours(int x, int y) { return FEW_COLOURS[(x + y) % 4]; }
 // What 16-bit samples of (level * 257 + 200) round to: one above the level, which truncating them would give.
 Rgba rounded_up(Rgba p)
 {
@@ -252,46 +247,50 @@ Rgba rounded_up(Rgba p)
     return {up(p[0]), up(p[1]), up(p[2]), p[3]};
 }
 
-VImage picture_of(PixelPattern pattern) { return rgba_picture(5, 3, pattern); }
-
-// Colour samples v * 257 + 200 (clipped at 65535), alpha exactly a * 257.
-VImage sixteen_bit(const VImage& picture, VipsInterpretation interpretation)
+// A 5 × 3 picture of `colour_type` at `bit_depth` whose samples come from `pattern`; 16-bit colour
+// samples are v * 257 + 200 (clipped at 65535), alpha exactly a * 257; sub-byte grey keeps the
+// top bits of the level.
+PngPicture picture_of(int colour_type, int bit_depth, PixelPattern pattern, bool interlaced = false)
 {
-    const int colour_bands = interpretation == VIPS_INTERPRETATION_GREY16 ? 1 : 3;
-    VImage colour = picture.extract_band(0, VImage::option()->set("n", colour_bands)).linear(257.0, 200.0);
-    VImage alpha = picture[3].linear(257.0, 0.0);
-    return colour.bandjoin(alpha).cast(VIPS_FORMAT_USHORT).copy(VImage::option()->set("interpretation", interpretation));
+    const int colour_channels = colour_type == 0 || colour_type == 4 ? 1 : 3;
+    const SamplePattern samples = [=](std::uint32_t x, std::uint32_t y, int c) {
+        const Rgba p = pattern(int(x), int(y));
+        const bool is_alpha = c == colour_channels;
+        const unsigned level = is_alpha ? p[3] : p[std::size_t(c)];
+        if (bit_depth == 16)
+            return std::uint16_t(is_alpha ? level * 257 : std::min(level * 257 + 200, 65535u));
+        return std::uint16_t(level >> (8 - bit_depth));
+    };
+    return {{5, 3, colour_type, bit_depth, interlaced, {}, {}, {}}, samples};
+}
+
+PngPicture palette_picture()
+{
+    PngPicture picture{{5, 3, 3, 8, false, {}, std::vector<std::uint8_t>{}, {}},
+                       [](std::uint32_t x, std::uint32_t y, int) { return std::uint16_t((x + y) % 4); }};
+    for (const Rgba& c : FEW_COLOURS) {
+        picture.format.palette.push_back({c[0], c[1], c[2]});
+        picture.format.palette_alphas->push_back(c[3]);
+    }
+    return picture;
 }
 
 const PngKindCase png_kinds[] = {
-    {"grey", [](const fs::path& f) { save_png(picture_of(grey)[0], f); }, grey},
-    {"grey_alpha", [](const fs::path& f) { save_png(picture_of(grey_alpha)[0].bandjoin(picture_of(grey_alpha)[3]), f); },
-     grey_alpha},
-    {"grey_1_bit",
-     [](const fs::path& f) {
-         save_png(picture_of([](int x, int y) { return grey((x + y) % 2 * 5, 0); })[0], f,
-                  VImage::option()->set("bitdepth", 1));
-     },
+    {"grey", [](const fs::path& f) { save_png(picture_of(0, 8, grey), f); }, grey},
+    {"grey_alpha", [](const fs::path& f) { save_png(picture_of(4, 8, grey_alpha), f); }, grey_alpha},
+    {"grey_1_bit", [](const fs::path& f) { save_png(picture_of(0, 1, [](int x, int y) { return grey((x + y) % 2 * 5, 0); }), f); },
      [](int x, int y) { return Rgba{std::uint8_t((x + y) % 2 * 255), std::uint8_t((x + y) % 2 * 255),
                                     std::uint8_t((x + y) % 2 * 255), 255}; }},
-    {"rgb", [](const fs::path& f) { save_png(picture_of(colour).extract_band(0, VImage::option()->set("n", 3)), f); },
-     colour},
-    {"rgba", [](const fs::path& f) { save_png(picture_of(colour_alpha), f); }, colour_alpha},
-    {"palette",
-     [](const fs::path& f) { save_png(picture_of(few_colours), f, VImage::option()->set("palette", true)->set("dither", 0.0)); },
-     few_colours},
-    {"rgb_16_bit",
-     [](const fs::path& f) {
-         save_png(sixteen_bit(picture_of(colour), VIPS_INTERPRETATION_RGB16).extract_band(0, VImage::option()->set("n", 3)), f);
-     },
+    {"rgb", [](const fs::path& f) { save_png(picture_of(2, 8, colour), f); }, colour},
+    {"rgba", [](const fs::path& f) { save_png(picture_of(6, 8, colour_alpha), f); }, colour_alpha},
+    {"palette", [](const fs::path& f) { save_png(palette_picture(), f); }, few_colours},
+    {"rgb_16_bit", [](const fs::path& f) { save_png(picture_of(2, 16, colour), f); },
      [](int x, int y) { return rounded_up(colour(x, y)); }},
-    {"rgba_16_bit", [](const fs::path& f) { save_png(sixteen_bit(picture_of(colour_alpha), VIPS_INTERPRETATION_RGB16), f); },
+    {"rgba_16_bit", [](const fs::path& f) { save_png(picture_of(6, 16, colour_alpha), f); },
      [](int x, int y) { return rounded_up(colour_alpha(x, y)); }},
-    {"grey_16_bit", [](const fs::path& f) { save_png(sixteen_bit(picture_of(grey), VIPS_INTERPRETATION_GREY16)[0], f); },
+    {"grey_16_bit", [](const fs::path& f) { save_png(picture_of(0, 16, grey), f); },
      [](int x, int y) { return rounded_up(grey(x, y)); }},
-    {"interlaced_rgba",
-     [](const fs::path& f) { save_png(picture_of(colour_alpha), f, VImage::option()->set("interlace", true)); },
-     colour_alpha},
+    {"interlaced_rgba", [](const fs::path& f) { save_png(picture_of(6, 8, colour_alpha, true), f); }, colour_alpha},
 };
 
 }  // namespace
@@ -315,14 +314,17 @@ TEST_P(BrokenInputs, GiveNoImageAndTheirOwnDescription)
     EXPECT_FALSE(loaded.error.isEmpty());
     EXPECT_FALSE(loaded.error.contains(QLatin1Char('\n'))) << loaded.error.toStdString();
     EXPECT_TRUE(loaded.error.contains(QLatin1String(GetParam().description_part))) << loaded.error.toStdString();
-    EXPECT_STREQ(vips_error_buffer(), "");
 }
 
 namespace {
 
 fs::path truncated_png(const TempDir& dir, double kept)
 {
-    save_png(VImage::gaussnoise(64, 64).cast(VIPS_FORMAT_UCHAR), dir / "whole.png");
+    const auto noise = [](int x, int y) {
+        const auto level = std::uint8_t((x * 7919 + y * 104729) * 2654435761u >> 24);
+        return Rgba{level, level, level, 255};
+    };
+    save_png(grey_picture(64, 64, noise), dir / "whole.png");
     const auto size = fs::file_size(dir / "whole.png");
     fs::copy_file(dir / "whole.png", dir / "page.png");
     fs::resize_file(dir / "page.png", std::uintmax_t(size * kept));
@@ -411,8 +413,8 @@ TEST(PageImage, AReplacementOfTheSameSizeAndModificationTimeIsDecodedAgain)
     for (const auto& c : cases) {
         const TempDir dir;
         // Stored without compression, so that both files have the same size whatever their pixels.
-        save_png(rgba_picture(8, 8, filled(10)), dir / "p.png", VImage::option()->set("compression", 0));
-        save_png(rgba_picture(8, 8, filled(200)), dir / "new.png", VImage::option()->set("compression", 0));
+        save_png(rgba_picture(8, 8, filled(10)), dir / "p.png", {0, false});
+        save_png(rgba_picture(8, 8, filled(200)), dir / "new.png", {0, false});
         ASSERT_EQ(fs::file_size(dir / "p.png"), fs::file_size(dir / "new.png"));
         const auto modified = fs::last_write_time(dir / "p.png");
         EXPECT_EQ(displayed(load_pixels(dir / "p.png", {4, 4}), 0, 0), (Rgba{10, 10, 10, 255}));

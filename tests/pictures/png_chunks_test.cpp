@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -37,13 +38,21 @@ TEST(PngChunks, KeepOnlyWhatMakesThePixelsInOrder)
     const PngLayout layout = walk(HEAD + metadata + palette + png_chunk("eXIf", "x") + IDAT + IDAT + IEND);
     ASSERT_EQ(layout.error, "");
     const std::uint64_t after_metadata = size_of(HEAD + metadata);
-    ASSERT_EQ(layout.kept.size(), 3u);
-    EXPECT_EQ(layout.kept[0].offset, 0u);
-    EXPECT_EQ(layout.kept[0].length, size_of(HEAD));
-    EXPECT_EQ(layout.kept[1].offset, after_metadata);
-    EXPECT_EQ(layout.kept[1].length, size_of(palette));
-    EXPECT_EQ(layout.kept[2].offset, after_metadata + size_of(palette) + size_of(png_chunk("eXIf", "x")));
-    EXPECT_EQ(layout.kept[2].length, size_of(IDAT + IDAT + IEND));
+    const std::uint64_t idat = after_metadata + size_of(palette) + size_of(png_chunk("eXIf", "x"));
+    const struct {
+        const char* type;
+        std::uint64_t offset;
+        std::uint32_t length;
+    } expected[] = {
+        {"IHDR", 8, 13}, {"PLTE", after_metadata, 3}, {"tRNS", after_metadata + 15, 1},
+        {"IDAT", idat, 6}, {"IDAT", idat + 18, 6}, {"IEND", idat + 36, 0},
+    };
+    ASSERT_EQ(layout.kept.size(), std::size(expected));
+    for (std::size_t i = 0; i < layout.kept.size(); ++i) {
+        EXPECT_EQ(layout.kept[i].type, expected[i].type) << i;
+        EXPECT_EQ(layout.kept[i].offset, expected[i].offset) << i;
+        EXPECT_EQ(layout.kept[i].length, expected[i].length) << i;
+    }
 }
 
 TEST(PngChunks, ReadTheHeaderFields)
@@ -54,15 +63,16 @@ TEST(PngChunks, ReadTheHeaderFields)
     EXPECT_EQ(layout.header.height, 3u);
     EXPECT_EQ(layout.header.bit_depth, 16);
     EXPECT_EQ(layout.header.colour_type, 4);
-    EXPECT_TRUE(layout.header.interlaced);
+    EXPECT_EQ(layout.header.interlace_method, 1);
 }
 
 TEST(PngChunks, StopAtTheEndChunk)
 {
     const PngLayout layout = walk(HEAD + IDAT + IEND + "trailing bytes that are no chunk");
     ASSERT_EQ(layout.error, "");
-    ASSERT_EQ(layout.kept.size(), 1u);
-    EXPECT_EQ(layout.kept[0].length, size_of(HEAD + IDAT + IEND));
+    ASSERT_EQ(layout.kept.size(), 3u);
+    EXPECT_EQ(layout.kept.back().type, "IEND");
+    EXPECT_EQ(layout.kept.back().offset, size_of(HEAD + IDAT));
 }
 
 TEST(PngChunks, RefuseAFaultyStructureWithItsReason)

@@ -1,39 +1,32 @@
 #include "viewer/pictures/page_image.h"
+#include "viewer/pictures/png_decoder.h"
 #include "viewer/pictures/png_source.h"
-#include "viewer/pictures/vips_start.h"
 
 #include "tests/support/png_fixtures.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
-#include <vips/vips8>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
-using vips::VImage;
 
 namespace {
 
-// The 8-bit samples the whole-strip scale, round and cast made of a 16-bit picture.
-std::vector<std::uint8_t> scaled_whole(const VImage& sixteen_bit)
-{
-    const VImage eight_bit = sixteen_bit.linear(255.0 / 65535.0, 0.0).rint().cast(VIPS_FORMAT_UCHAR);
-    std::size_t size = 0;
-    void* bytes = eight_bit.write_to_memory(&size);
-    std::vector<std::uint8_t> samples(static_cast<std::uint8_t*>(bytes), static_cast<std::uint8_t*>(bytes) + size);
-    g_free(bytes);
-    return samples;
-}
-
 std::vector<std::uint8_t> streamed_rows(const fs::path& file)
 {
-    const VImage png = open_png(file);
+    OpenedPng png = open_png(open_png_file(file));
+    EXPECT_TRUE(png.decoder) << png.error;
     std::vector<std::uint8_t> samples;
-    const std::size_t row_bytes = std::size_t(png.width()) * std::size_t(png.bands());
-    for_each_row(png, [&](const std::uint8_t* row) { samples.insert(samples.end(), row, row + row_bytes); });
+    if (!png.decoder)
+        return samples;
+    const std::size_t row_bytes = std::size_t(png.decoder->width()) * std::size_t(png.decoder->bands());
+    const std::string error
+        = png.decoder->for_each_row([&](const std::uint8_t* row) { samples.insert(samples.end(), row, row + row_bytes); });
+    EXPECT_EQ(error, "");
     return samples;
 }
 
@@ -51,34 +44,31 @@ void reset_peak_memory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 class PngSource : public testing::Test {
 protected:
-    void SetUp() override { ensure_vips_started(); }
     const TempDir dir;
 };
 
 }  // namespace
 
-TEST_F(PngSource, SixteenBitSamplesRoundAsScalingTheWholeStripDid)
+TEST_F(PngSource, SixteenBitSamplesRoundToTheNearestLevel)
 {
-    std::vector<std::uint16_t> every_level(65536);
-    for (std::size_t s = 0; s < every_level.size(); ++s)
-        every_level[s] = std::uint16_t(s);
-    const VImage levels = VImage::new_from_memory(every_level.data(), every_level.size() * 2, 65536, 1, 1,
-                                                  VIPS_FORMAT_USHORT);
-    const std::vector<std::uint8_t> expected = scaled_whole(levels);
-    for (std::size_t s = 0; s < every_level.size(); ++s)
-        ASSERT_EQ(to_8bit(std::uint16_t(s)), expected[s]) << s;
+    for (unsigned s = 0; s < 65536; ++s)
+        ASSERT_EQ(to_8bit(std::uint16_t(s)), std::lround(s * 255.0 / 65535.0)) << s;
 }
 
-// Each row is wider than one strip may be, so every strip holds a single row.
+// Each row is wider than the decoder's window of rows, so every window holds a single row.
 TEST_F(PngSource, AWideSixteenBitPictureStreamsTheSamePixels)
 {
-    const VImage xy = VImage::xyz(300000, 3);
-    const VImage picture = VImage::bandjoin({(xy[0] * 7 + xy[1] * 13) % 65536, (xy[0] * 31) % 65536,
-                                             (xy[1] * 20000) % 65536, 65535 - (xy[0] % 65536)})
-                               .cast(VIPS_FORMAT_USHORT)
-                               .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_RGB16));
-    save_png(picture, dir / "wide.png", VImage::option()->set("compression", 1));
-    const std::vector<std::uint8_t> expected = scaled_whole(VImage::pngload((dir / "wide.png").c_str()));
+    const SamplePattern sample = [](std::uint32_t x, std::uint32_t y, int c) {
+        const std::uint32_t per_channel[] = {x * 7 + y * 13, x * 31, y * 20000, 65535 - x};
+        return std::uint16_t(per_channel[c]);
+    };
+    const PngPicture picture{{300000, 3, 6, 16, false, {}, {}, {}}, sample};
+    save_png(picture, dir / "wide.png", {1, true});
+    std::vector<std::uint8_t> expected;
+    for (std::uint32_t y = 0; y < 3; ++y)
+        for (std::uint32_t x = 0; x < 300000; ++x)
+            for (int c = 0; c < 4; ++c)
+                expected.push_back(to_8bit(sample(x, y, c)));
     EXPECT_TRUE(streamed_rows(dir / "wide.png") == expected);
 }
 
@@ -108,8 +98,9 @@ TEST_F(PngSource, PicturesBeyondTheDecodeBudgetAreRefusedFromTheirHeader)
 
 TEST_F(PngSource, AnInterlacedPictureWithinTheBudgetStillLoads)
 {
-    const VImage picture = rgba_picture(300, 200, [](int x, int y) { return Rgba{std::uint8_t(x), std::uint8_t(y), 7, 255}; });
-    save_png(picture, dir / "p.png", VImage::option()->set("interlace", true));
+    PngPicture picture = rgba_picture(300, 200, [](int x, int y) { return Rgba{std::uint8_t(x), std::uint8_t(y), 7, 255}; });
+    picture.format.interlaced = true;
+    save_png(picture, dir / "p.png");
     const ScaledPageImage loaded = PageDecoder().load(dir / "p.png", {150, 150});
     ASSERT_TRUE(loaded.image) << loaded.error.toStdString();
     EXPECT_EQ(loaded.image->size(), QSize(150, 100));

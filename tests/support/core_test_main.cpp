@@ -1,5 +1,3 @@
-#include "viewer/pictures/vips_start.h"
-
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
@@ -11,6 +9,5 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QGuiApplication app(argc, argv);
-    ensure_vips_started();
     return RUN_ALL_TESTS();
 }

@@ -1,8 +1,7 @@
 #include "tests/support/png_fixtures.h"
 
+#include <algorithm>
 #include <vector>
-
-using vips::VImage;
 
 namespace {
 
@@ -25,24 +24,48 @@ QByteArray big_endian(std::uint32_t value)
     return QByteArray(bytes, sizeof bytes);
 }
 
-}  // namespace
-
-VImage rgba_picture(int width, int height, const PixelPattern& pattern)
+// Packs the samples of row `y`, most significant bits first, 16-bit ones big-endian.
+void pack_row(const PngPicture& picture, std::uint32_t y, std::uint8_t* row)
 {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(std::size_t(width) * height * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            for (std::uint8_t sample : pattern(x, y))
-                bytes.push_back(sample);
-    return VImage::new_from_memory(bytes.data(), bytes.size(), width, height, 4, VIPS_FORMAT_UCHAR)
-        .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
-        .copy_memory();
+    const PngFormat& format = picture.format;
+    const int count = png_channels(format.colour_type);
+    std::fill_n(row, png_row_bytes(format), 0);
+    std::size_t bit = 0;
+    for (std::uint32_t x = 0; x < format.width; ++x)
+        for (int c = 0; c < count; ++c, bit += std::size_t(format.bit_depth)) {
+            const std::uint16_t sample = picture.samples(x, y, c);
+            if (format.bit_depth == 16) {
+                row[bit / 8] = std::uint8_t(sample >> 8);
+                row[bit / 8 + 1] = std::uint8_t(sample);
+            } else {
+                row[bit / 8] |= std::uint8_t(sample << (8 - format.bit_depth - int(bit % 8)));
+            }
+        }
 }
 
-void save_png(const VImage& picture, const std::filesystem::path& file, vips::VOption* options)
+PngPicture eight_bit(int width, int height, int colour_type, const PixelPattern& pattern)
 {
-    picture.pngsave(file.c_str(), options);
+    const bool grey = colour_type == 0;
+    return {{std::uint32_t(width), std::uint32_t(height), colour_type, 8, false, {}, {}, {}},
+            [pattern, grey](std::uint32_t x, std::uint32_t y, int c) {
+                return std::uint16_t(pattern(int(x), int(y))[grey ? 0 : std::size_t(c)]);
+            }};
+}
+
+}  // namespace
+
+PngPicture rgba_picture(int width, int height, const PixelPattern& pattern) { return eight_bit(width, height, 6, pattern); }
+PngPicture rgb_picture(int width, int height, const PixelPattern& pattern) { return eight_bit(width, height, 2, pattern); }
+PngPicture grey_picture(int width, int height, const PixelPattern& pattern) { return eight_bit(width, height, 0, pattern); }
+
+QByteArray png_bytes(const PngPicture& picture, PngEncoding encoding)
+{
+    return encode_png(picture.format, [&](std::uint32_t y, std::uint8_t* row) { pack_row(picture, y, row); }, encoding);
+}
+
+void save_png(const PngPicture& picture, const std::filesystem::path& file, PngEncoding encoding)
+{
+    write_png(file, picture.format, [&](std::uint32_t y, std::uint8_t* row) { pack_row(picture, y, row); }, encoding);
 }
 
 QImage premultiplied_pixels(const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32_Premultiplied); }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "tests/support/png_writer.h"
+
 #include <QByteArray>
 #include <QImage>
-#include <vips/vips8>
 
 #include <array>
 #include <cstdint>
@@ -14,10 +15,21 @@
 using Rgba = std::array<std::uint8_t, 4>;
 using PixelPattern = std::function<Rgba(int x, int y)>;
 
-// A 4-band 8-bit picture, straight (not premultiplied) alpha.
-vips::VImage rgba_picture(int width, int height, const PixelPattern& pattern);
+// A picture to write: its format and the samples of each pixel, channel by channel, at its bit depth.
+using SamplePattern = std::function<std::uint16_t(std::uint32_t x, std::uint32_t y, int channel)>;
+struct PngPicture {
+    PngFormat format;
+    SamplePattern samples;
+};
 
-void save_png(const vips::VImage& picture, const std::filesystem::path& file, vips::VOption* options = nullptr);
+// 8-bit pictures of colour type 6 (RGBA, straight alpha), 2 (RGB: the pattern's alpha is left
+// out) and 0 (grey: its red).
+PngPicture rgba_picture(int width, int height, const PixelPattern& pattern);
+PngPicture rgb_picture(int width, int height, const PixelPattern& pattern);
+PngPicture grey_picture(int width, int height, const PixelPattern& pattern);
+
+void save_png(const PngPicture& picture, const std::filesystem::path& file, PngEncoding encoding = {});
+QByteArray png_bytes(const PngPicture& picture, PngEncoding encoding = {});
 
 // The displayed pixels as premultiplied ARGB32, whatever format the pixmap chose.
 QImage premultiplied_pixels(const QImage& image);

@@ -1,14 +1,26 @@
 #include "tests/support/spread_fixture.h"
 
-using vips::VImage;
+#include <algorithm>
+#include <cstdlib>
 
-VImage comic_spread(bool transparent)
+namespace {
+
+constexpr int WIDTH = 4000, HEIGHT = 2800;
+
+std::uint8_t clipped(int level) { return std::uint8_t(std::min(level, 255)); }
+
+Rgba spread_pixel(int x, int y)
 {
-    const int width = 4000, height = 2800;
-    const VImage xy = VImage::xyz(width, height);
-    const VImage ink = ((xy[0] % 650) < 5) | ((xy[1] % 460) < 5) | (((xy[0] * 3 + xy[1] * 7) % 997) < 2);
-    const VImage flat = VImage::bandjoin({(xy[0] / 650) * 40 + 60, (xy[1] / 460) * 30 + 80, xy[0] / 20 % 200 + 30});
-    const VImage colour = ink.ifthenelse(VImage::black(width, height, VImage::option()->set("bands", 3)), flat);
-    const VImage spread = transparent ? colour.bandjoin(((xy[0] - width / 2).abs() < 60).ifthenelse(0, 255)) : colour;
-    return spread.cast(VIPS_FORMAT_UCHAR).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    const bool ink = x % 650 < 5 || y % 460 < 5 || (x * 3 + y * 7) % 997 < 2;
+    const auto alpha = std::uint8_t(std::abs(x - WIDTH / 2) < 60 ? 0 : 255);
+    if (ink)
+        return {0, 0, 0, alpha};
+    return {clipped(x / 650 * 40 + 60), clipped(y / 460 * 30 + 80), clipped(x / 20 % 200 + 30), alpha};
+}
+
+}  // namespace
+
+PngPicture comic_spread(bool transparent)
+{
+    return transparent ? rgba_picture(WIDTH, HEIGHT, spread_pixel) : rgb_picture(WIDTH, HEIGHT, spread_pixel);
 }

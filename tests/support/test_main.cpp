@@ -1,7 +1,5 @@
 #include "app/widgets/fonts.h"
 #include "app/widgets/guarded_application.h"
-#include "viewer/pictures/vips_start.h"
-
 #include <gtest/gtest.h>
 
 // One QApplication for every test of a binary, on the offscreen platform unless one is chosen.
@@ -11,7 +9,6 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     GuardedApplication app(argc, argv);
-    ensure_vips_started();  // the tests write their fixtures with vips before any page is read
     install_font_substitutes();
     return RUN_ALL_TESTS();
 }

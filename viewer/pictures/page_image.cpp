@@ -2,21 +2,20 @@
 
 #include "viewer/pictures/fitted_size.h"
 #include "viewer/pictures/lanczos_shrink.h"
+#include "viewer/pictures/png_decoder.h"
 #include "viewer/pictures/png_source.h"
 #include "viewer/pictures/row_handoff.h"
-#include "viewer/pictures/vips_failure.h"
-#include "viewer/pictures/vips_start.h"
 
 #include <algorithm>
 #include <cstring>
 #include <exception>
 #include <new>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
-using vips::VImage;
 
 namespace {
 
@@ -56,9 +55,9 @@ void shrink_rows(RowHandoff& rows, LanczosShrink& shrink, std::exception_ptr& fa
     }
 }
 
-void decode_rows(const VImage& png, std::size_t row_bytes, RowHandoff& rows, const std::stop_token& stop)
+void decode_rows(PngDecoder& png, std::size_t row_bytes, RowHandoff& rows, const std::stop_token& stop)
 {
-    for_each_row(png, [&](const std::uint8_t* samples) {
+    const std::string error = png.for_each_row([&](const std::uint8_t* samples) {
         if (stop.stop_requested())
             throw Stopped();
         std::uint8_t* slot = rows.next_slot();
@@ -67,15 +66,16 @@ void decode_rows(const VImage& png, std::size_t row_bytes, RowHandoff& rows, con
         std::memcpy(slot, samples, row_bytes);
         rows.publish();
     });
+    if (!error.empty())
+        throw std::runtime_error(error);
 }
 
 // Decodes on this thread while another shrinks the rows already decoded, so that a page costs
 // about as long as its decoding alone. The rows land in `keep` when there is one.
-QImage decoded_and_shrunk(const VImage& png, QSize box, std::optional<DecodedPicture>& keep,
-                          const std::stop_token& stop)
+QImage decoded_and_shrunk(PngDecoder& png, QSize box, std::optional<DecodedPicture>& keep, const std::stop_token& stop)
 {
-    const QSize size(png.width(), png.height());
-    const std::size_t row_bytes = std::size_t(decoded_bytes(png) / std::uint64_t(size.height()));
+    const QSize size(int(png.width()), int(png.height()));
+    const std::size_t row_bytes = std::size_t(png.decoded_bytes() / std::uint64_t(size.height()));
     const int slots = keep ? size.height() : ring_rows(row_bytes, size.height());
     std::vector<std::uint8_t> ring(keep ? 0 : row_bytes * std::size_t(slots));
     RowHandoff rows(keep ? keep->row(0) : ring.data(), row_bytes, slots);
@@ -107,13 +107,16 @@ QImage PageDecoder::load_or_throw(const fs::path& file, QSize box, bool remember
     if (const DecodedPicture* kept = memo_.find(file, identity))
         return shrunk_from_memory(*kept, box);
     std::optional<DecodedPicture> previous = remember ? memo_.release() : std::nullopt;
-    const VImage png = open_png(std::move(opened));
+    OpenedPng png = open_png(std::move(opened));
+    if (!png.decoder)
+        throw std::runtime_error(png.error);
     ++decodes_;
     std::optional<DecodedPicture> keep;
-    if (remember && decoded_bytes(png) <= MAX_MEMO_BYTES)
-        keep.emplace(QSize(png.width(), png.height()), png.bands(), std::move(previous));
+    if (remember && png.decoder->decoded_bytes() <= MAX_MEMO_BYTES)
+        keep.emplace(QSize(int(png.decoder->width()), int(png.decoder->height())), png.decoder->bands(),
+                     std::move(previous));
     previous.reset();
-    QImage shown = decoded_and_shrunk(png, box, keep, stop);
+    QImage shown = decoded_and_shrunk(*png.decoder, box, keep, stop);
     if (keep)
         memo_.remember(file, identity, std::move(*keep));
     return shown;
@@ -122,13 +125,7 @@ QImage PageDecoder::load_or_throw(const fs::path& file, QSize box, bool remember
 ScaledPageImage PageDecoder::load(const fs::path& file, QSize box, bool remember, std::stop_token stop)
 {
     try {
-        ensure_vips_started();
-        const VipsFailureCapture capture;
-        try {
-            return {load_or_throw(file, box, remember, stop), QString()};
-        } catch (const vips::VError&) {
-            return failure(capture.description(QStringLiteral("not a readable PNG image")));
-        }
+        return {load_or_throw(file, box, remember, stop), QString()};
     } catch (const std::bad_alloc&) {
         return failure(QStringLiteral("not enough memory"));
     } catch (const std::exception& e) {

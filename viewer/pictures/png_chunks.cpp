@@ -19,11 +19,6 @@ struct Chunk {
     std::string type;
 };
 
-std::uint32_t big_endian(const std::uint8_t* bytes)
-{
-    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 | bytes[3];
-}
-
 bool is_letter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 PngLayout failed(std::string why)
@@ -57,7 +52,7 @@ bool read_chunk(const ReadAt& read_at, std::uint64_t offset, std::uint64_t file_
         return true;  // chunk_fault reports the short tail
     if (!read_at(offset, head.data(), head.size()))
         return false;
-    chunk.length = big_endian(head.data());
+    chunk.length = png_uint32(head.data());
     chunk.type.assign(head.begin() + 4, head.end());
     return true;
 }
@@ -65,14 +60,6 @@ bool read_chunk(const ReadAt& read_at, std::uint64_t offset, std::uint64_t file_
 bool is_pixel_chunk(const Chunk& chunk)
 {
     return std::find(PIXEL_CHUNKS.begin(), PIXEL_CHUNKS.end(), chunk.type) != PIXEL_CHUNKS.end();
-}
-
-void keep(std::vector<ByteSpan>& kept, ByteSpan span)
-{
-    if (!kept.empty() && kept.back().offset + kept.back().length == span.offset)
-        kept.back().length += span.length;
-    else
-        kept.push_back(span);
 }
 
 std::string read_header(const ReadAt& read_at, const Chunk& ihdr, PngHeader& header)
@@ -84,7 +71,7 @@ std::string read_header(const ReadAt& read_at, const Chunk& ihdr, PngHeader& hea
     std::array<std::uint8_t, IHDR_BYTES> data{};
     if (!read_at(ihdr.offset + 8, data.data(), data.size()))
         return "IHDR cannot be read";
-    header = {big_endian(&data[0]), big_endian(&data[4]), data[8], data[9], data[12] != 0};
+    header = {png_uint32(&data[0]), png_uint32(&data[4]), data[8], data[9], data[10], data[11], data[12]};
     return {};
 }
 
@@ -96,7 +83,6 @@ PngLayout walk_png_chunks(const ReadAt& read_at, std::uint64_t file_size)
     if (file_size < signature.size() || !read_at(0, signature.data(), signature.size()) || signature != SIGNATURE)
         return {{}, {}, "not a PNG file"};
     PngLayout layout;
-    layout.kept.push_back({0, signature.size()});
     for (std::uint64_t offset = signature.size(); offset < file_size;) {
         Chunk chunk;
         if (!read_chunk(read_at, offset, file_size, chunk))
@@ -106,12 +92,11 @@ PngLayout walk_png_chunks(const ReadAt& read_at, std::uint64_t file_size)
             fault = read_header(read_at, chunk, layout.header);
         if (!fault.empty())
             return failed(std::move(fault));
-        const std::uint64_t whole = CHUNK_FRAME + chunk.length;
         if (is_pixel_chunk(chunk))
-            keep(layout.kept, {offset, whole});
+            layout.kept.push_back({chunk.type, offset, chunk.length});
         if (chunk.type == "IEND")
             break;
-        offset += whole;
+        offset += CHUNK_FRAME + chunk.length;
     }
     return layout;
 }

@@ -8,10 +8,18 @@
 #include <string>
 #include <vector>
 
-// A stretch of the file, in bytes.
-struct ByteSpan {
-    std::uint64_t offset = 0;
-    std::uint64_t length = 0;
+// A PNG's four-byte numbers are big-endian.
+inline std::uint32_t png_uint32(const std::uint8_t* bytes)
+{
+    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 | bytes[3];
+}
+
+// One chunk the pixels need, where the file holds it.
+struct PngChunkPlace {
+    std::string type;
+    std::uint64_t offset = 0;  // of its length field
+    std::uint32_t length = 0;  // of its data
+    std::uint64_t data_offset() const { return offset + 8; }
 };
 
 // The fields of IHDR that decide what decoding costs.
@@ -20,13 +28,14 @@ struct PngHeader {
     std::uint32_t height = 0;
     int bit_depth = 0;
     int colour_type = 0;
-    bool interlaced = false;
+    int compression_method = 0;
+    int filter_method = 0;
+    int interlace_method = 0;
 };
 
 struct PngLayout {
-    // The signature, then every chunk the pixels need, whole (length, type, data and CRC), in file
-    // order; neighbouring stretches are merged.
-    std::vector<ByteSpan> kept;
+    // Every chunk the pixels need, IHDR first, in file order.
+    std::vector<PngChunkPlace> kept;
     PngHeader header;
     std::string error;  // the failure's own description; empty when the structure is sound
 };

@@ -1,0 +1,78 @@
+#include "viewer/pictures/png_unfilter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+namespace {
+
+// The five filters byte by byte, as plainly as they can be written.
+std::uint8_t paeth_reference(int a, int b, int c)
+{
+    const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    if (pa <= pb && pa <= pc)
+        return std::uint8_t(a);
+    return std::uint8_t(pb <= pc ? b : c);
+}
+
+void unfilter_reference(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* prior, std::size_t length, int bpp)
+{
+    for (std::size_t i = 0; i < length; ++i) {
+        const int a = i >= std::size_t(bpp) ? row[i - std::size_t(bpp)] : 0;
+        const int b = prior[i];
+        const int c = i >= std::size_t(bpp) ? prior[i - std::size_t(bpp)] : 0;
+        const int predictions[] = {0, a, b, (a + b) / 2, paeth_reference(a, b, c)};
+        row[i] = std::uint8_t(row[i] + predictions[filter]);
+    }
+}
+
+}  // namespace
+
+TEST(PngUnfilter, EveryFilterAndPixelSizeMatchesThePlainReference)
+{
+    std::mt19937 random(7);
+    for (const int bpp : {1, 2, 3, 4, 6, 8})
+        for (std::uint8_t filter = 0; filter < 5; ++filter)
+            for (const std::size_t pixels : {std::size_t(1), std::size_t(2), std::size_t(5), std::size_t(333)}) {
+                const std::size_t length = pixels * std::size_t(bpp);
+                std::vector<std::uint8_t> prior(length), row(length + 1);
+                for (auto& b : prior)
+                    b = std::uint8_t(random());
+                for (auto& b : row)
+                    b = std::uint8_t(random());
+                row[0] = filter;
+                std::vector<std::uint8_t> expected(row.begin() + 1, row.end());
+                unfilter_reference(filter, expected.data(), prior.data(), length, bpp);
+                ASSERT_TRUE(unfilter_row(row.data(), prior.data(), length, bpp));
+                EXPECT_TRUE(std::vector<std::uint8_t>(row.begin() + 1, row.end()) == expected)
+                    << "filter " << int(filter) << ", " << bpp << " bytes a pixel, " << pixels << " pixels";
+            }
+}
+
+// Paeth's ties and Average's ninth bit are where a vectorised filter goes wrong: neighbourhoods
+// built from levels at the edges of the byte range, every combination.
+TEST(PngUnfilter, PaethAndAverageAgreeOnEveryNeighbourhoodOfEdgeLevels)
+{
+    const std::uint8_t levels[] = {0, 1, 2, 127, 128, 129, 253, 254, 255};
+    for (const std::uint8_t filter : {std::uint8_t(3), std::uint8_t(4)})
+        for (const std::uint8_t a : levels)
+            for (const std::uint8_t b : levels)
+                for (const std::uint8_t c : levels) {
+                    // Two pixels of 3 bytes, the row above made of `c` then `b`.
+                    std::vector<std::uint8_t> prior = {c, c, c, b, b, b};
+                    std::vector<std::uint8_t> row = {filter, a, a, a, 5, 5, 5};
+                    std::vector<std::uint8_t> expected(row.begin() + 1, row.end());
+                    unfilter_reference(filter, expected.data(), prior.data(), 6, 3);
+                    ASSERT_TRUE(unfilter_row(row.data(), prior.data(), 6, 3));
+                    ASSERT_TRUE(std::vector<std::uint8_t>(row.begin() + 1, row.end()) == expected)
+                        << int(filter) << ": " << int(a) << " " << int(b) << " " << int(c);
+                }
+}
+
+TEST(PngUnfilter, AnUnknownFilterTypeIsRefused)
+{
+    std::vector<std::uint8_t> prior(4), row = {5, 1, 2, 3, 4};
+    EXPECT_FALSE(unfilter_row(row.data(), prior.data(), 4, 4));
+}

@@ -1,0 +1,8 @@
+#include "viewer/pictures/png_crc.h"
+
+#include <isa-l/crc.h>
+
+std::uint32_t png_crc(std::uint32_t crc, const std::uint8_t* bytes, std::size_t length)
+{
+    return crc32_gzip_refl(crc, bytes, length);
+}

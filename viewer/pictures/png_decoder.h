@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/platform/regular_file.h"
+#include "viewer/pictures/png_pixel_format.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class PngInflate;
+
+// A PNG picture opened from its header chunks, its pixels decoded on demand: inflated with ISA-L,
+// unfiltered and brought to 8-bit samples with 1 to 4 bands (see png_pixel_format.h), straight alpha.
+class PngDecoder {
+public:
+    PngDecoder(RegularFile file, const PngHeader& header, PngPixelFormat format, std::vector<PngChunkPlace> idats);
+
+    std::uint32_t width() const { return header_.width; }
+    std::uint32_t height() const { return header_.height; }
+    int bands() const { return format_.bands; }
+    // Bytes of all the picture's rows once brought to 8 bits.
+    std::uint64_t decoded_bytes() const;
+
+    // Hands over each row, top to bottom, in 8-bit samples; the row is valid during the call only.
+    // Rows stream a few at a time; an interlaced picture is decoded whole first. Empty, or why the
+    // pixels could not be decoded; once, as the file is read once.
+    std::string for_each_row(const std::function<void(const std::uint8_t* samples)>& take_row);
+
+private:
+    std::string stream_rows(PngInflate& inflate, const std::function<void(const std::uint8_t*)>& take_row);
+    std::string interlaced_rows(PngInflate& inflate, const std::function<void(const std::uint8_t*)>& take_row);
+
+    RegularFile file_;
+    PngHeader header_;
+    PngPixelFormat format_;
+    std::vector<PngChunkPlace> idats_;
+};
+
+struct OpenedPng {
+    std::optional<PngDecoder> decoder;
+    std::string error;  // the failure's own description when there is no decoder
+};
+
+// Reads the chunk structure, the header, palette and transparency; pixels stream later. Only the
+// chunks that make the pixels are read. Refuses a damaged structure and a picture that would cost
+// more to decode than a page may (decode_budget.h).
+OpenedPng open_png(RegularFile file);

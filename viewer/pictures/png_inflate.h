@@ -1,0 +1,35 @@
+#pragma once
+
+#include "viewer/pictures/png_idat_stream.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct inflate_state;
+
+// The zlib stream of a PNG's IDAT chunks inflated by ISA-L, its Adler-32 checked at the end.
+class PngInflate {
+public:
+    explicit PngInflate(PngIdatStream& idats);
+    ~PngInflate();
+    PngInflate(const PngInflate&) = delete;
+    PngInflate& operator=(const PngInflate&) = delete;
+
+    // Fills all of `out`; empty, or why it could not.
+    std::string fill(std::uint8_t* out, std::size_t length);
+    // Once every row has been had: the stream must end there with its checksum. Empty, or why not.
+    std::string finish();
+
+private:
+    bool next_input();
+    std::string read_zlib_header();
+    std::string run();
+    std::string fault(int status) const;
+
+    PngIdatStream& idats_;
+    std::unique_ptr<inflate_state> state_;
+    bool input_over_ = false;  // every IDAT chunk has been read
+    bool header_read_ = false;
+};

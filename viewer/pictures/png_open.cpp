@@ -1,0 +1,107 @@
+#include "viewer/pictures/decode_budget.h"
+#include "viewer/pictures/png_crc.h"
+#include "viewer/pictures/png_decoder.h"
+
+#include <utility>
+
+namespace {
+
+// No chunk the decoder reads whole is longer: a full PLTE holds 768 bytes.
+constexpr std::uint32_t MAX_SMALL_CHUNK = 1024;
+
+struct SmallChunk {
+    std::vector<std::uint8_t> data;
+    bool intact = false;  // read whole, and its CRC matches
+};
+
+SmallChunk read_small_chunk(const RegularFile& file, const PngChunkPlace& place)
+{
+    SmallChunk chunk;
+    std::vector<std::uint8_t> whole(4 + place.length + 4);
+    if (file.read_at(place.offset + 4, whole.data(), whole.size()) != std::int64_t(whole.size()))
+        return chunk;
+    chunk.intact = png_crc(0, whole.data(), 4 + place.length) == png_uint32(whole.data() + 4 + place.length);
+    chunk.data.assign(whole.begin() + 4, whole.end() - 4);
+    return chunk;
+}
+
+ReadAt reader_of(const RegularFile& file)
+{
+    return [&file](std::uint64_t offset, std::uint8_t* out, std::size_t length) {
+        return file.read_at(offset, out, length) == std::int64_t(length);
+    };
+}
+
+// What the chunks around the pixel data add to the header's format.
+struct Chunks {
+    std::vector<PngChunkPlace> idats;
+    bool has_palette = false;
+    bool has_transparency = false;
+};
+
+// A tRNS that fails its CRC is left out, as an ancillary chunk may be; a critical chunk must be
+// intact. PLTE is checked whatever the colour type, and used by palette pictures only.
+std::string take_small_chunk(const RegularFile& file, const PngChunkPlace& place, PngPixelFormat& format, Chunks& chunks)
+{
+    const bool critical = place.type[0] >= 'A' && place.type[0] <= 'Z';
+    if (place.length > MAX_SMALL_CHUNK)
+        return critical ? "damaged PNG: chunk " + place.type + " holds " + std::to_string(place.length) + " bytes" : "";
+    const SmallChunk chunk = read_small_chunk(file, place);
+    if (critical && !chunk.intact)
+        return "damaged PNG: chunk " + place.type + " fails its CRC check";
+    if (!chunk.intact || !chunks.idats.empty())
+        return {};
+    bool& seen = place.type == "PLTE" ? chunks.has_palette : chunks.has_transparency;
+    if (place.type != "PLTE" && place.type != "tRNS")
+        return {};
+    if (seen)
+        return "damaged PNG: more than one " + place.type;
+    seen = true;
+    if (place.type == "PLTE")
+        return add_palette(format, chunk.data.data(), chunk.data.size());
+    if (format.is_palette() && !chunks.has_palette)
+        return "damaged PNG: tRNS comes before PLTE";
+    return add_transparency(format, chunk.data.data(), chunk.data.size());
+}
+
+std::string take_chunks(const RegularFile& file, const std::vector<PngChunkPlace>& kept, PngPixelFormat& format,
+                        Chunks& chunks)
+{
+    for (const PngChunkPlace& place : kept) {
+        if (place.type == "IDAT") {
+            chunks.idats.push_back(place);
+            continue;
+        }
+        if (std::string error = take_small_chunk(file, place, format, chunks); !error.empty())
+            return error;
+    }
+    if (format.is_palette() && !chunks.has_palette)
+        return "damaged PNG: a palette picture without PLTE";
+    if (chunks.idats.empty())
+        return "damaged PNG: no pixel data (IDAT)";
+    return {};
+}
+
+std::string over_budget(const PngHeader& header, const PngPixelFormat& format)
+{
+    return over_decode_budget({header.width, header.height, format.bands, header.bit_depth == 16 ? 2 : 1,
+                               header.interlace_method != 0});
+}
+
+}  // namespace
+
+OpenedPng open_png(RegularFile file)
+{
+    const PngLayout layout = walk_png_chunks(reader_of(file), file.size());
+    if (!layout.error.empty())
+        return {std::nullopt, layout.error};
+    PngPixelFormatResult format = pixel_format_of(layout.header);
+    if (!format.error.empty())
+        return {std::nullopt, format.error};
+    Chunks chunks;
+    if (std::string error = take_chunks(file, layout.kept, format.format, chunks); !error.empty())
+        return {std::nullopt, error};
+    if (std::string reason = over_budget(layout.header, format.format); !reason.empty())
+        return {std::nullopt, reason};
+    return {PngDecoder(std::move(file), layout.header, format.format, std::move(chunks.idats)), {}};
+}
