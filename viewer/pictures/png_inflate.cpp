@@ -1,5 +1,7 @@
 #include "viewer/pictures/png_inflate.h"
 
+#include "viewer/pictures/vector_state.h"
+
 #include <isa-l/igzip_lib.h>
 
 #include <algorithm>
@@ -73,7 +75,9 @@ std::string PngInflate::run()
             return idats_.error();
         const std::uint32_t in_before = state_->avail_in, out_before = state_->avail_out;
         const auto block_before = state_->block_state;
-        if (const int status = isal_inflate(state_.get()); status < 0 || status == ISAL_NEED_DICT)
+        const int status = isal_inflate(state_.get());
+        clear_upper_vector_state();
+        if (status < 0 || status == ISAL_NEED_DICT)
             return fault(status);
         const bool stuck = state_->avail_in == in_before && state_->avail_out == out_before
                            && state_->block_state == block_before;
