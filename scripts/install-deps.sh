@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake ninja-build g++ pkg-config qt6-base-dev libvips-dev libicu-dev
+  cmake ninja-build g++ pkg-config ccache qt6-base-dev libvips-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
   # run: the xcb platform plugin and the chosen stand-ins for "Segoe UI" and "Consolas"
   qt6-qpa-plugins fonts-open-sans fonts-inconsolata
