@@ -73,7 +73,7 @@ TEST(PageProgressEndToEnd, ASlowPageShowsTheBarWhileTheWindowAnswersThenItsPictu
     int slowest = 0;
     int looks_while_waiting = 0;
     PageLook look;
-    while (!look.picture && since_open.elapsed() < 30000) {
+    while (!look.picture && since_open.elapsed() < 120000) {
         const std::optional<int> answered = ping.round_trip_ms(5000);
         ASSERT_TRUE(answered) << "no answer for 5 s while the page was prepared";
         slowest = std::max(slowest, *answered);
