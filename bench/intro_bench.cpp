@@ -4,6 +4,7 @@
 // BM_IntroPacing: a 10-second intro of 300 frames played on the event loop; reports how many
 // frames reached the screen and how late they came against their due times (median, worst).
 #include "app/widgets/event_hook.h"
+#include "bench/intro_folder_fixture.h"
 #include "intro_player/widgets/intro_player.h"
 #include "tests/support/test_support.h"
 
@@ -11,7 +12,6 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QLabel>
-#include <QRandomGenerator>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
@@ -28,40 +28,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-// Pixel art as an intro would have it: flat areas, a gradient sky and some grain.
-QImage sample_frame(int seed)
-{
-    QImage frame(320, 180, QImage::Format_RGBA8888);
-    QRandomGenerator random(static_cast<quint32>(seed));
-    for (int y = 0; y < frame.height(); ++y) {
-        for (int x = 0; x < frame.width(); ++x) {
-            const int ground = y > 120 ? 1 : 0;
-            const int grain = static_cast<int>(random.bounded(12));
-            frame.setPixelColor(x, y, ground ? QColor(60 + grain, 90 + grain, 30, 255)
-                                             : QColor(40 + y / 2, 80 + y / 3, 200 - grain, x < 4 ? 128 : 255));
-        }
-    }
-    return frame;
-}
-
-fs::path numbered_png(const fs::path& folder, const char* stem, int number)
-{
-    return folder / QStringLiteral("%1%2.png").arg(QLatin1String(stem)).arg(number).toStdString();
-}
-
-// `count` frames in ten looks, so that the reader sees the files it would see in an intro.
-void write_frames(const fs::path& folder, int count)
-{
-    fs::create_directory(folder);
-    constexpr int looks = 10;
-    for (int i = 0; i < looks; ++i)
-        sample_frame(i).save(QString::fromStdString(numbered_png(folder, "look", i).string()), "PNG");
-    for (int i = 0; i < count; ++i)
-        fs::copy_file(numbered_png(folder, "look", i % looks), numbered_png(folder, "frame", 1000 + i));
-    for (int i = 0; i < looks; ++i)
-        fs::remove(numbered_png(folder, "look", i));
-}
 
 void BM_IntroFrameTick(benchmark::State& state)
 {

@@ -1,3 +1,4 @@
+#include "bench/peak_memory.h"
 #include "tests/support/spread_fixture.h"
 #include "viewer/pictures/image_cache.h"
 #include "viewer/pictures/page_image.h"
@@ -16,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -163,28 +163,6 @@ BENCHMARK(BM_OurDecode)->ArgsProduct(KINDS)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdLoad)->ArgsProduct({{0, 1}, {0, 1}, {1, 2}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WarmLoad)->ArgsProduct(KINDS)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ResizeStep)->ArgsProduct(KINDS)->Unit(benchmark::kMillisecond);
-
-// Peak resident memory from construction on, above what was resident then.
-class PeakMemory {
-public:
-    PeakMemory()
-    {
-        std::ofstream("/proc/self/clear_refs") << "5";
-        resident_ = status_mib("VmRSS:");
-    }
-    long growth_mib() const { return status_mib("VmHWM:") - resident_; }
-
-private:
-    static long status_mib(const std::string& field)
-    {
-        std::ifstream status("/proc/self/status");
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind(field, 0) == 0)
-                return std::stol(line.substr(field.size())) / 1024;
-        return 0;
-    }
-    long resident_ = 0;
-};
 
 struct ShowCost {
     double seconds = 0;

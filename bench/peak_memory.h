@@ -1,5 +1,8 @@
 #pragma once
 
+#include <fstream>
+#include <string>
+
 #include <sys/resource.h>
 
 // The most resident memory the process has held so far, in MiB.
@@ -9,3 +12,25 @@ inline double peak_mib()
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
 }
+
+// Peak resident memory from construction on, above what was resident then.
+class PeakMemory {
+public:
+    PeakMemory()
+    {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        resident_ = status_mib("VmRSS:");
+    }
+    long growth_mib() const { return status_mib("VmHWM:") - resident_; }
+
+private:
+    static long status_mib(const std::string& field)
+    {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind(field, 0) == 0)
+                return std::stol(line.substr(field.size())) / 1024;
+        return 0;
+    }
+    long resident_ = 0;
+};

@@ -54,10 +54,15 @@ QString display_path(const std::filesystem::path& path)
     return display_name(name_from_native(path.native()));
 }
 
+void for_each_entry_name(const std::filesystem::path& folder_path, const std::function<void(std::string)>& take)
+{
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder_path))
+        take(file_name_of(entry.path()));
+}
+
 std::vector<std::string> list_entry_names(const std::filesystem::path& folder_path)
 {
     std::vector<std::string> names;
-    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder_path))
-        names.push_back(file_name_of(entry.path()));
+    for_each_entry_name(folder_path, [&names](std::string name) { names.push_back(std::move(name)); });
     return names;
 }

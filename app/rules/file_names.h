@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,8 +20,12 @@ std::u32string decode_name(std::string_view native_name);
 // test is exact.
 bool has_extension(std::string_view native_name, std::string_view lower_extension);
 
-// The names of all entries of the folder, hidden ones and sub-folders included, in the order that
-// the file system gives. A folder that cannot be listed throws std::filesystem::filesystem_error.
+// Hands `take` the name of every entry of the folder, hidden ones and sub-folders included, in the
+// order that the file system gives. A folder that cannot be listed throws
+// std::filesystem::filesystem_error.
+void for_each_entry_name(const std::filesystem::path& folder_path, const std::function<void(std::string)>& take);
+
+// The names for_each_entry_name gives, all of them.
 std::vector<std::string> list_entry_names(const std::filesystem::path& folder_path);
 
 // Stable sort of names by a key of each name, computed once per name.

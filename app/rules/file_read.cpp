@@ -41,11 +41,3 @@ FileBytes read_at_most(const RegularFile& file, qsizetype limit)
         bytes.truncate(limit);
     return {std::move(bytes), cut, {}};
 }
-
-FileBytes read_regular_file(const std::filesystem::path& path)
-{
-    const OpenedFile opened = open_regular_file(path);
-    if (!opened.file)
-        return {std::nullopt, false, QString::fromStdString(opened.error)};
-    return read_at_most(*opened.file);
-}

@@ -16,6 +16,3 @@ struct FileBytes {
 
 // Reads the open file from its start up to `limit` bytes.
 FileBytes read_at_most(const RegularFile& file, qsizetype limit = std::numeric_limits<qsizetype>::max());
-
-// Opens the regular file at the path without blocking and reads it whole.
-FileBytes read_regular_file(const std::filesystem::path& path);

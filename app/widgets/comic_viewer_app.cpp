@@ -7,6 +7,7 @@
 #include "app/rules/log_echo.h"
 #include "app/widgets/message_box.h"
 #include "intro_player/widgets/intro_player.h"
+#include "viewer/widgets/page_progress.h"
 
 #include <QFrame>
 #include <QKeySequence>
@@ -118,6 +119,7 @@ void ComicViewerApp::_after_intro()
 
 void ComicViewerApp::show_menu()
 {
+    _page_progress->stop();
     _lay_out_screen(menu_frame, viewer_frame);
 }
 

@@ -26,6 +26,7 @@ class QVBoxLayout;
 class QGridLayout;
 class IntroPlayer;
 class LogEcho;
+class PageProgress;
 
 // The main window. Its member functions live with the subsystem that owns them:
 // start-up, menu and log in app/, the viewer screen and rendering in viewer/.
@@ -114,6 +115,7 @@ private:
         int renders = 0;
     };
     std::optional<AwaitedPicture> _awaited_picture;
+    PageProgress* _page_progress = nullptr;  // the bar shown while the awaited picture is long in coming
 
     QVBoxLayout* _screens = nullptr;
 };

@@ -22,18 +22,45 @@ QRgb over_black(const uchar* rgba)
                 static_cast<int>(channel(rgba[2])));
 }
 
+QString larger_than(std::uint64_t bytes)
+{
+    return QStringLiteral("larger than ") + QString::fromStdString(mib_text(bytes));
+}
+
+// A file over the bound is refused by its size before a byte is read; one that grows past it
+// while it is read is refused all the same.
+FileBytes read_frame_file(const fs::path& path)
+{
+    // Opened without blocking, so that a FIFO or device named like a frame cannot stall the intro.
+    const OpenedFile opened = open_regular_file(path);
+    if (!opened.file)
+        return {std::nullopt, false, QString::fromStdString(opened.error)};
+    if (opened.file->size() > MAX_FRAME_FILE_BYTES)
+        return {std::nullopt, false, larger_than(MAX_FRAME_FILE_BYTES)};
+    FileBytes read = read_at_most(*opened.file, qsizetype(MAX_FRAME_FILE_BYTES));
+    if (read.cut)
+        return {std::nullopt, true, larger_than(MAX_FRAME_FILE_BYTES)};
+    return read;
+}
+
+std::uint64_t decoded_bytes(QSize size)
+{
+    return std::uint64_t(std::max(size.width(), 0)) * std::uint64_t(std::max(size.height(), 0)) * 4;
+}
+
 }  // namespace
 
 // Qt's reader rather than libvips: for frames this small, handing the work to libvips'
 // thread pool costs several times the decoding itself, and a tick must stay short.
 FrameDecode decode_frame(const fs::path& path)
 {
-    // Opened without blocking, so that a FIFO or device named like a frame cannot stall the intro.
-    FileBytes file = read_regular_file(path);
+    FileBytes file = read_frame_file(path);
     if (!file.bytes)
         return {std::nullopt, file.error};
     QBuffer buffer(&*file.bytes);
     QImageReader reader(&buffer);
+    if (decoded_bytes(reader.size()) > MAX_FRAME_DECODED_BYTES)
+        return {std::nullopt, larger_than(MAX_FRAME_DECODED_BYTES) + QStringLiteral(" once decoded")};
     const QImage image = reader.read();
     if (image.isNull())
         return {std::nullopt, reader.errorString()};

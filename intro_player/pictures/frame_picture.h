@@ -1,12 +1,22 @@
 #pragma once
 
+#include "app/rules/constants.h"
+
 #include <QImage>
 #include <QRect>
 #include <QSize>
 #include <QString>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
+
+// An intro frame is small pixel art: even a full-HD frame stored without compression takes about
+// 8 MiB, so twice that takes any real frame, while a runaway file is refused before it is read.
+inline constexpr std::uint64_t MAX_FRAME_FILE_BYTES = 16 * MIB;
+// A frame is decoded on the GUI thread while the intro plays, so a small file that inflates to a
+// huge picture is refused by its header; a 4K frame (3840 × 2160) in 8-bit RGBA just fits.
+inline constexpr std::uint64_t MAX_FRAME_DECODED_BYTES = 32 * MIB;
 
 // A decoded frame in 8-bit RGBA (not premultiplied), or the failure's own description.
 struct FrameDecode {
@@ -14,6 +24,7 @@ struct FrameDecode {
     QString error;
 };
 
+// Never blocks on what is not a regular file, and refuses frames over either bound above.
 FrameDecode decode_frame(const std::filesystem::path& path);
 
 // The largest whole factor at which `frame` fits `area` in both directions, never below 1.

@@ -1,7 +1,5 @@
 #include "intro_player/widgets/intro_player.h"
 
-#include "app/rules/constants.h"
-
 #include "app/rules/file_names.h"
 #include "intro_player/rules/intro_folder.h"
 
@@ -62,13 +60,15 @@ void IntroPlayer::start()
         _finish();
         return;
     }
-    std::vector<std::string> frames = entries_with_suffix(intro_dir, PNG_EXTENSION);
-    if (frames.empty()) {
+    IntroEntries entries = list_intro_folder(intro_dir);
+    if (entries.frames.empty()) {
         log(QStringLiteral("[Intro] No PNG frames in %1, skipping intro.").arg(display_path(intro_dir)));
         _finish();
         return;
     }
-    frame_files = std::move(frames);
+    frame_files = std::move(entries.frames);
+    if (!entries.soundtracks.empty())
+        soundtrack_file = std::move(entries.soundtracks.front());
     current_index = -1;
     const auto count = static_cast<double>(frame_files.size());
     log(QStringLiteral("[Intro] Loaded %1 frames from %2 (%3 fps, ~%4s)")

@@ -50,6 +50,7 @@ public:
     double frame_duration;
     int tick_ms = 5;
     std::vector<std::string> frame_files;  // names within intro_dir, as the file system gave them
+    std::optional<std::string> soundtrack_file;  // the first WAV file's name within intro_dir, if any
     int current_index = -1;
     std::optional<double> start_time;
     QPointer<QFrame> frame;

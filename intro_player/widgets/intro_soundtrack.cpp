@@ -1,10 +1,8 @@
-#include "app/rules/constants.h"
 #include "intro_player/widgets/intro_player.h"
 
 #include "app/platform/native_names.h"
 #include "app/platform/regular_file.h"
 #include "app/rules/file_names.h"
-#include "intro_player/rules/intro_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -27,12 +25,11 @@ void IntroPlayer::_start_audio()
                 .arg(QString::fromStdString(sound.name)));
         return;
     }
-    const std::vector<std::string> wavs = entries_with_suffix(intro_dir, WAV_EXTENSION);
-    if (wavs.empty()) {
+    if (!soundtrack_file) {
         log(QStringLiteral("[Intro] No WAV found in Intro/, intro will be silent."));
         return;
     }
-    const fs::path path = path_in(intro_dir, wavs.front());
+    const fs::path path = path_in(intro_dir, *soundtrack_file);
     if (const std::optional<std::string> error = play_regular_file(sound, path)) {
         log(QStringLiteral("[Intro] Audio error, continuing without sound: %1").arg(QString::fromStdString(*error)));
         return;

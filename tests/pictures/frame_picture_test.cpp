@@ -5,7 +5,11 @@
 #include "tests/support/test_support.h"
 
 #include <QBuffer>
+#include <QColor>
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -158,15 +162,59 @@ TEST(FramePicture, FailureCarriesItsDescriptionOnOneLine)
     }
 }
 
-// Reading either would wait for a writer that never comes.
-TEST(FramePicture, AFifoOrALinkToStandardInputIsRefusedAtOnce)
+// Reading the first two would wait for a writer that never comes, the third would never end.
+TEST(FramePicture, AFifoALinkToStandardInputOrADeviceIsRefusedAtOnce)
 {
     TempDir dir;
     ASSERT_EQ(mkfifo((dir / "fifo.png").c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/stdin", dir / "stdin.png");
-    for (const char* name : {"fifo.png", "stdin.png"})
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.png");
+    for (const char* name : {"fifo.png", "stdin.png", "zero.png"})
         EXPECT_FALSE(decode_frame(dir / name).rgba) << name;
-    EXPECT_EQ(decode_frame(dir / "fifo.png").error, QStringLiteral("not a regular file"));
+    for (const char* name : {"fifo.png", "zero.png"})
+        EXPECT_EQ(decode_frame(dir / name).error, QStringLiteral("not a regular file")) << name;
+}
+
+// A small picture whose file is made `size` bytes long by zeros after its end.
+void write_padded_png(const std::filesystem::path& path, std::uintmax_t size)
+{
+    write_png(path, solid_image(2, 2, QColor(1, 2, 3)));
+    std::filesystem::resize_file(path, size);
+}
+
+QString larger_than(std::uint64_t bytes)
+{
+    return QStringLiteral("larger than ") + QString::fromStdString(mib_text(bytes));
+}
+
+TEST(FramePicture, AFrameOverEitherBoundIsRefusedWithTheBoundNamed)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        QString refusal;  // empty: decoded
+    };
+    const QString too_large_file = larger_than(MAX_FRAME_FILE_BYTES);
+    const int decoded_side = 2048;
+    const auto width_at_decoded_bound = int(MAX_FRAME_DECODED_BYTES / 4 / decoded_side);
+    const Case cases[] = {
+        {"a file at the bound", [](const auto& p) { write_padded_png(p, MAX_FRAME_FILE_BYTES); }, {}},
+        {"one byte over it", [](const auto& p) { write_padded_png(p, MAX_FRAME_FILE_BYTES + 1); }, too_large_file},
+        // Read whole, it would take all the memory there is; it must be refused by its size.
+        {"64 GiB, sparse", [](const auto& p) { write_padded_png(p, std::uintmax_t(64) << 30); }, too_large_file},
+        {"decoded at the bound",
+         [&](const auto& p) { write_png(p, solid_image(width_at_decoded_bound, decoded_side, Qt::red)); }, {}},
+        {"decoded one column over it",
+         [&](const auto& p) { write_png(p, solid_image(width_at_decoded_bound + 1, decoded_side, Qt::red)); },
+         larger_than(MAX_FRAME_DECODED_BYTES) + QStringLiteral(" once decoded")},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        c.make(dir / "frame.png");
+        const FrameDecode decoded = decode_frame(dir / "frame.png");
+        EXPECT_EQ(decoded.rgba.has_value(), c.refusal.isEmpty()) << c.what;
+        EXPECT_EQ(decoded.error, c.refusal) << c.what;
+    }
 }
 
 }  // namespace

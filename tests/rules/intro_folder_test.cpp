@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -39,14 +40,25 @@ TEST(IntroFolder, KeepsMatchingEntriesInCodePointOrder)
             write_file(dir / name, "x");
         for (const std::string& name : c.folders)
             fs::create_directory(dir / name);
-        EXPECT_EQ(entries_with_suffix(dir.path(), c.suffix), c.expected) << c.what;
+        const IntroEntries entries = list_intro_folder(dir.path());
+        EXPECT_EQ(std::string_view(c.suffix) == ".png" ? entries.frames : entries.soundtracks, c.expected) << c.what;
     }
+}
+
+TEST(IntroFolder, OneListingGivesFramesAndSoundtracksApart)
+{
+    TempDir dir;
+    for (const char* name : {"b.wav", "a.png", "notes.txt", "A.WAV", "frame.PNG.wav", "sound.wav.png"})
+        write_file(dir / name, "x");
+    const IntroEntries entries = list_intro_folder(dir.path());
+    EXPECT_EQ(entries.frames, (Names{"a.png", "sound.wav.png"}));
+    EXPECT_EQ(entries.soundtracks, (Names{"A.WAV", "b.wav", "frame.PNG.wav"}));
 }
 
 TEST(IntroFolder, ListingAMissingFolderThrows)
 {
     TempDir dir;
-    EXPECT_THROW(entries_with_suffix(dir / "absent", ".png"), fs::filesystem_error);
+    EXPECT_THROW(list_intro_folder(dir / "absent"), fs::filesystem_error);
 }
 
 }  // namespace

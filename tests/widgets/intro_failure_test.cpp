@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -71,6 +73,12 @@ TEST_F(IntroPlayerTest, FrameThatCannotBeDecodedIsLoggedOnceAndThePictureStays)
     const Case cases[] = {
         {"damaged file", [](const fs::path& p) { write_file(p, "\x89PNG\r\n\x1a\n damaged"); }},
         {"sub-folder", [](const fs::path& p) { fs::create_directory(p); }},
+        {"FIFO", [](const fs::path& p) { mkfifo(p.c_str(), 0600); }},
+        {"device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"64 GiB, sparse", [](const fs::path& p) {
+             write_file(p, "\x89PNG\r\n\x1a\n");
+             fs::resize_file(p, std::uintmax_t(64) << 30);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -56,18 +59,27 @@ TEST_F(IntroPlayerTest, SoundtrackLinesAndStopRequestForEveryCase)
     }
 }
 
-// The sound facility opens the file itself; a FIFO would hold it, and the intro, for ever.
+// The sound facility opens the file itself; a FIFO would hold it, and the intro, for ever, and a
+// device would play without end.
 TEST_F(IntroPlayerTest, ASoundtrackThatIsNotARegularFileIsRefusedBeforePlaying)
 {
+    const std::pair<const char*, std::function<void(const fs::path&)>> cases[] = {
+        {"FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+    };
     add_frames(1);
-    ASSERT_EQ(mkfifo((intro / "theme.wav").c_str(), 0600), 0);
     sound_available = true;
-    auto player = make_player();
-    player->start();
-    const Events expected{loaded_line(1, "(30 fps, ~0.0s)"),
-                          QStringLiteral("[Intro] Audio error, continuing without sound: not a regular file")};
-    ASSERT_GE(events.size(), expected.size());
-    EXPECT_EQ(Events(events.begin(), events.begin() + 2), expected);
+    for (const auto& [what, make] : cases) {
+        fs::remove(intro / "theme.wav");
+        make(intro / "theme.wav");
+        events.clear();
+        auto player = make_player();
+        player->start();
+        const Events expected{loaded_line(1, "(30 fps, ~0.0s)"),
+                              QStringLiteral("[Intro] Audio error, continuing without sound: not a regular file")};
+        ASSERT_GE(events.size(), expected.size()) << what;
+        EXPECT_EQ(Events(events.begin(), events.begin() + 2), expected) << what;
+    }
 }
 
 }  // namespace

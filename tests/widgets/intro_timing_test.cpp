@@ -92,6 +92,27 @@ TEST_F(IntroPlayerTest, TheEventLoopPlaysTheIntroToItsEndOnTheRealClock)
     EXPECT_FALSE(player.frame);
 }
 
+// Ten thousand names cost a listing; each frame is read only when it is due, never all at start.
+TEST_F(IntroPlayerTest, FramesOfALongIntroAreReadOneByOneWhenDue)
+{
+    constexpr int frames = 10000;
+    const auto name = [](int i) { return QStringLiteral("f%1.png").arg(i, 5, 10, QLatin1Char('0')).toStdString(); };
+    write_png(intro / name(0), solid_image(1, 1, colour_of(0)));
+    write_file(dir / "damaged", "\x89PNG\r\n\x1a\n damaged");
+    for (int i = 1; i < frames; ++i)
+        fs::create_hard_link(dir / "damaged", intro / name(i));
+    auto player = make_player();
+    player->start();
+    EXPECT_EQ(events, (Events{loaded_line(frames, "(30 fps, ~333.3s)"),
+                              QStringLiteral("[Intro] Sound playback not available or not on Windows, intro will be silent.")}));
+    EXPECT_EQ(shown_frame(*player), 0);
+    events.clear();
+    now += 5000.5 / 30;
+    player->_tick();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_TRUE(events[0].startsWith(QStringLiteral("[Intro] Error loading frame %1: ").arg(path_of(name(5000)))));
+}
+
 TEST_F(IntroPlayerTest, SummaryLineGivesCountRateAndSecondsWithOneDecimal)
 {
     struct Case {

@@ -9,3 +9,8 @@ inline constexpr int RENDER_RETRY_MS = 50;
 inline constexpr int MIN_BOX_SIDE = 50;
 inline constexpr const char* BOX_COLOUR = "#111";
 inline constexpr const char* CANVAS_COLOUR = "#222";
+
+// A page picture still missing this long after a render asked for it shows a busy bar: long
+// enough that a turn to a page prepared ahead, or a quick one, never shows it.
+inline constexpr int PAGE_PROGRESS_DELAY_MS = 300;
+inline constexpr int PAGE_PROGRESS_HEIGHT = 4;

@@ -8,6 +8,7 @@
 #include "viewer/rules/page_layout.h"
 #include "viewer/rules/resolve_page.h"
 #include "viewer/rules/viewer_constants.h"
+#include "viewer/widgets/page_progress.h"
 
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
@@ -48,6 +49,7 @@ QPixmap to_pixmap(QImage image) { return QPixmap::fromImage(std::move(image)); }
 
 void ComicViewerApp::_on_canvas_resize()
 {
+    _page_progress->stop();
     _render_current_page();
 }
 
@@ -80,6 +82,10 @@ void ComicViewerApp::_render_current_page()
         _awaited_picture.reset();
     else if (const std::optional<QPixmap> image = _load_photoimage(folder_path, *page.image_name, box))
         _draw_page_picture(*image, box);
+    if (_awaited_picture)
+        _page_progress->start_waiting();
+    else
+        _page_progress->stop();
 
     page_label->setText(QStringLiteral("%1 — Page %2/%3")
                             .arg(*current_folder, QString::number(page_index + 1), QString::number(pages.size())));
@@ -155,6 +161,7 @@ void ComicViewerApp::_on_picture_ready(const PictureJob& job, ScaledPageImage re
     if (!shown || !_awaited_picture || !(_awaited_picture->job.key == job.key))
         return;
     const AwaitedPicture awaited = *std::exchange(_awaited_picture, std::nullopt);
+    _page_progress->stop();
     if (image) {
         _draw_page_picture(*image, job.key.box);
         return;

@@ -4,6 +4,7 @@
 #include "app/widgets/fonts.h"
 #include "app/widgets/text_view.h"
 #include "viewer/rules/viewer_constants.h"
+#include "viewer/widgets/page_progress.h"
 
 #include <QFontMetrics>
 #include <QFrame>
@@ -145,6 +146,7 @@ void ComicViewerApp::_build_viewer_frame()
 
     canvas = build_canvas(content);
     grid->addWidget(canvas, 0, 1);
+    _page_progress = new PageProgress(canvas);
     // A move to a screen of another pixel ratio needs pictures made for that screen.
     new EventHook(canvas, {QEvent::Resize, QEvent::Move, QEvent::ScreenChangeInternal}, [this] { _on_canvas_resize(); });
 
