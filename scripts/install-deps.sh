@@ -9,8 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
   # run: the xcb platform plugin and the chosen stand-ins for "Segoe UI" and "Consolas"
   qt6-qpa-plugins fonts-open-sans fonts-inconsolata
-  # end-to-end tests and screenshots
-  xvfb xauth xdotool x11-utils imagemagick
+  # end-to-end tests and screenshots; a private session bus with at-spi's accessibility bus
+  xvfb xauth xdotool x11-utils imagemagick dbus-daemon at-spi2-core
   # fuzzing: clang's libFuzzer and sanitizer runtimes, llvm-symbolizer for readable reports
   clang libclang-rt-14-dev llvm
   # the Windows platform seams: cross compiler, GoogleTest sources, and Wine to run the tests

@@ -70,6 +70,10 @@ void TextFeed::feed_slice()
         return;
     const qsizetype end = slice_end(text_, fed_);
     append(view_->document(), shown_form(QStringView(text_).sliced(fed_, end - fed_)));
+    // The caret of the empty view went along with the first slice; back at the start, where a
+    // screen reader reads from, the later slices leave it there.
+    if (fed_ == 0)
+        view_->moveCursor(QTextCursor::Start);
     fed_ = end;
     if (!complete())
         next_slice_.start();

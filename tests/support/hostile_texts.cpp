@@ -15,12 +15,12 @@ QString repeated_to_size(const QString& piece)
 std::vector<HostileText> hostile_texts()
 {
     return {
-        {"a line of letters", repeated_to_size(QStringLiteral("abcdefghijklmnopqrstuvwxyz"))},
-        {"a line of digits", repeated_to_size(QStringLiteral("0123456789"))},
-        {"a line of NUL characters", QString(TEXT_BYTES, QChar(0))},
-        {"100,000 short lines", QStringLiteral("short line\n").repeated(100000)},
-        {"a line of mixed scripts", repeated_to_size(QStringLiteral("Orvel\u039f\u03c1\u03b2\u03b5\u03bb\u0623\u0648\u0631\u0641\u0644"
-                                                                    "\u5965\u7ef4\u5c14\U0001F989"))},
+        {"letters", repeated_to_size(QStringLiteral("abcdefghijklmnopqrstuvwxyz"))},
+        {"digits", repeated_to_size(QStringLiteral("0123456789"))},
+        {"nul", QString(TEXT_BYTES, QChar(0))},
+        {"short_lines", QStringLiteral("short line\n").repeated(100000)},
+        {"mixed_scripts", repeated_to_size(QStringLiteral("Orvel\u039f\u03c1\u03b2\u03b5\u03bb\u0623\u0648\u0631\u0641\u0644"
+                                                            "\u5965\u7ef4\u5c14\U0001F989"))},
     };
 }
 

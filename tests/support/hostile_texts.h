@@ -7,7 +7,7 @@
 // Companion texts that once kept the window from answering for a second or more, and an ordinary
 // text as their reference.
 struct HostileText {
-    const char* name;
+    const char* name;  // an identifier
     QString text;
 };
 

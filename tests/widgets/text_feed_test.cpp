@@ -45,7 +45,7 @@ protected:
 TEST_F(TextFeedTest, EveryHostileTextEndsUpWholeInTheView)
 {
     std::vector<HostileText> cases = hostile_texts();
-    cases.push_back({"an ordinary text", ordinary_text()});
+    cases.push_back({"ordinary", ordinary_text()});
     for (const HostileText& c : cases) {
         replace_text(view_, c.text);
         turns_until_complete();
@@ -77,6 +77,17 @@ TEST_F(TextFeedTest, AFirstParagraphLongerThanASliceWaitsForTheNextTurn)
     EXPECT_TRUE(held() == paragraph) << held().size();
     QCoreApplication::processEvents();
     EXPECT_TRUE(held() == paragraph + QStringLiteral("end")) << held().size();
+}
+
+TEST_F(TextFeedTest, ATextShowsFromItsStartWithTheCaretBeforeItsFirstCharacter)
+{
+    for (const QString& text : {QStringLiteral("short line\n").repeated(20000), QStringLiteral("next\n").repeated(20000)}) {
+        view_->verticalScrollBar()->setValue(500);
+        replace_text(view_, text);
+        turns_until_complete();
+        EXPECT_EQ(view_->textCursor().position(), 0);
+        EXPECT_EQ(view_->verticalScrollBar()->value(), 0);
+    }
 }
 
 TEST_F(TextFeedTest, ShowingTheShownTextAgainKeepsTheSelectionAndTheScrollPosition)

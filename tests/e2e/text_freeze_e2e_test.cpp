@@ -1,0 +1,101 @@
+#include "app/rules/break_hints.h"
+#include "app/rules/visible_controls.h"
+#include "tests/e2e/accessibility_bus.h"
+#include "tests/e2e/accessible_texts.h"
+#include "tests/e2e/e2e_support.h"
+#include "tests/e2e/screen_reader_stand_in.h"
+#include "tests/e2e/text_episode.h"
+#include "tests/e2e/window_ping.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Tarnwhistle Orvel Viewer");
+constexpr int LONGEST_UNANSWERED_MS = 250;
+// Long enough for the longest of the texts to go in on a busy machine; the window is asked all along.
+constexpr int WATCH_MS = 8000;
+
+// How the viewer meets the accessibility bus: not at all, with a screen reader that listens, or
+// with at-spi's registry and the screen reader both stopped, so that nobody reads what comes.
+struct BusMode {
+    const char* name;
+    bool bus;
+    bool stalled;
+};
+
+class TextFreezeEndToEnd : public ::testing::TestWithParam<BusMode> {
+protected:
+    TextFreezeEndToEnd() { write_text_episode(base_.path(), texts_); }
+
+    const std::vector<HostileText> texts_ = hostile_texts();
+    TempDir base_;
+};
+
+bool shows_colour(const VirtualDisplay& display, const QString& window, QRgb colour)
+{
+    const QImage picture = display.screenshot().copy(display.window_geometry(window));
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixel(x, y) == colour)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool holds_whole(const QStringList& texts, const QString& text)
+{
+    const QString shown = with_visible_controls(text);
+    return std::ranges::any_of(texts, [&](QString held) { return held.remove(BREAK_HINT) == shown; });
+}
+
+TEST_P(TextFreezeEndToEnd, TheWindowAnswersWhileEachHostileTextGoesInAndThePanelHoldsItWhole)
+{
+    const BusMode mode = GetParam();
+    VirtualDisplay display;
+    std::optional<AccessibilityBus> bus;
+    std::optional<ScreenReaderStandIn> reader;
+    if (mode.bus) {
+        bus.emplace(display);
+        reader.emplace(*bus);
+    }
+    ViewerRun run(display, link_viewer_into(base_.path()), {}, ViewerRun::StandardOutput::collected,
+                  bus ? bus->environment() : QProcessEnvironment());
+    const std::optional<QString> window = display.wait_for_window(kTitle, 20000);
+    ASSERT_TRUE(window);
+    WindowPing ping(display, *window);
+    ASSERT_TRUE(ping.round_trip_ms(10000)) << "the toolkit answers pings";
+    std::optional<StoppedProcess> stopped_registry;
+    std::optional<StoppedProcess> stopped_reader;
+    if (mode.stalled) {
+        stopped_registry.emplace(bus->registry_process());
+        stopped_reader.emplace(reader->process_id());
+    }
+
+    QString key = QStringLiteral("space");  // the first episode's button has the focus
+    for (std::size_t page = 0; page < texts_.size(); ++page) {
+        const char* name = texts_[page].name;
+        const int longest = longest_unanswered_after_key(display, ping, *window, key, WATCH_MS);
+        RecordProperty(std::string("longest_unanswered_ms_") + name, longest);
+        EXPECT_LT(longest, LONGEST_UNANSWERED_MS) << name;
+        key = QStringLiteral("Right");
+        EXPECT_TRUE(shows_colour(display, *window, page_colour(page))) << name << ": the page is not on screen";
+        if (bus) {
+            EXPECT_TRUE(holds_whole(accessible_texts(bus->connection(), run.process_id()), texts_[page].text))
+                << name << ": no text of the window is the page's text, whole, as the watch ends";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, TextFreezeEndToEnd,
+                         ::testing::Values(BusMode{"WithoutAnAccessibilityBus", false, false},
+                                           BusMode{"WithAScreenReaderOnTheBus", true, false},
+                                           BusMode{"WithTheBusAttachedButNobodyReading", true, true}),
+                         [](const ::testing::TestParamInfo<BusMode>& info) { return std::string(info.param.name); });
+
+}  // namespace
