@@ -34,9 +34,9 @@ TextFeed::TextFeed(QPlainTextEdit* view) : QObject(view), view_(view)
 {
     // A read-only view has nothing to undo; kept, the removed texts would stay in memory.
     view->document()->setUndoRedoEnabled(false);
-    next_slice_.setSingleShot(true);
-    next_slice_.setInterval(0);
-    connect(&next_slice_, &QTimer::timeout, this, &TextFeed::feed_slice);
+    next_step_.setSingleShot(true);
+    next_step_.setInterval(0);
+    connect(&next_step_, &QTimer::timeout, this, &TextFeed::step);
 }
 
 TextFeed& TextFeed::of(QPlainTextEdit* view)
@@ -54,27 +54,42 @@ void TextFeed::show(const QString& text)
         return;
     text_ = text;
     fed_ = 0;
-    next_slice_.stop();
+    prepared_.reset();
+    next_step_.stop();
     view_->document()->clear();
-    // A longer first paragraph waits for the next turn, when a panel being shown has its final
+    // A longer first paragraph waits for the next turns, when a panel being shown has its final
     // width: laid out at once, it would be laid out again at every resize on the way there.
-    if (slice_end(text_, 0) <= TEXT_SLICE_SIZE)
-        feed_slice();
-    else
-        next_slice_.start();
+    if (slice_end(text_, 0) <= TEXT_SLICE_SIZE) {
+        prepare_slice();
+        put_in_slice();
+    }
+    if (!complete())
+        next_step_.start();
 }
 
-void TextFeed::feed_slice()
+void TextFeed::step()
 {
-    if (complete())
-        return;
-    const qsizetype end = slice_end(text_, fed_);
-    append(view_->document(), shown_form(QStringView(text_).sliced(fed_, end - fed_)));
+    if (prepared_)
+        put_in_slice();
+    else
+        prepare_slice();
+    if (!complete())
+        next_step_.start();
+}
+
+void TextFeed::prepare_slice()
+{
+    prepared_end_ = slice_end(text_, fed_);
+    prepared_ = shown_form(QStringView(text_).sliced(fed_, prepared_end_ - fed_));
+}
+
+void TextFeed::put_in_slice()
+{
+    append(view_->document(), *prepared_);
     // The caret of the empty view went along with the first slice; back at the start, where a
     // screen reader reads from, the later slices leave it there.
     if (fed_ == 0)
         view_->moveCursor(QTextCursor::Start);
-    fed_ = end;
-    if (!complete())
-        next_slice_.start();
+    fed_ = prepared_end_;
+    prepared_.reset();
 }

@@ -4,13 +4,17 @@
 #include <QString>
 #include <QTimer>
 
+#include <optional>
+
 class QPlainTextEdit;
 
-// Puts a text into a read-only plain text view one slice of whole paragraphs per turn of the event
-// loop, in the form the view shows it (visible control characters, break hints): no turn builds
-// or lays out more than a slice, or one paragraph, however long the text. The first slice goes in
-// at once, the rest follow at the end, where they move neither the view nor a selection. A child
-// of its view: it lives as long as the view does.
+// Puts a text into a read-only plain text view a slice of whole paragraphs at a time, in the form
+// the view shows it (visible control characters, break hints). Each turn of the event loop does
+// one step: it works out the next slice's shown form, or puts that slice in, where it is laid out.
+// No turn takes more than a slice, or one paragraph, however long the text, and between the
+// steps the window answers whatever came meanwhile. A short first slice goes in at once; the rest
+// follow at the end, where they move neither the view nor a selection. A child of its view: it
+// lives as long as the view does.
 class TextFeed : public QObject {
 public:
     explicit TextFeed(QPlainTextEdit* view);
@@ -25,10 +29,14 @@ public:
     bool complete() const { return fed_ == text_.size(); }
 
 private:
-    void feed_slice();
+    void step();
+    void prepare_slice();
+    void put_in_slice();
 
     QPlainTextEdit* view_;
     QString text_;
-    qsizetype fed_ = 0;  // how much of text_ the view holds
-    QTimer next_slice_;
+    qsizetype fed_ = 0;                // how much of text_ the view holds
+    std::optional<QString> prepared_;  // the next slice, in the form shown
+    qsizetype prepared_end_ = 0;       // where in text_ that slice ends
+    QTimer next_step_;
 };

@@ -28,6 +28,8 @@ public:
     qint64 process_of(const QString& name) const;
     // at-spi's registry, started on first use, which passes on who listens to which events.
     qint64 registry_process() const;
+    // The accessibility bus's own daemon, which carries every message.
+    qint64 daemon_process() const { return process_of(QStringLiteral("org.freedesktop.DBus")); }
 
 private:
     TempDir runtime_dir_;

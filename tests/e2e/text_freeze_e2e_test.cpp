@@ -20,12 +20,15 @@ constexpr int LONGEST_UNANSWERED_MS = 250;
 // Long enough for the longest of the texts to go in on a busy machine; the window is asked all along.
 constexpr int WATCH_MS = 8000;
 
-// How the viewer meets the accessibility bus: not at all, with a screen reader that listens, or
-// with at-spi's registry and the screen reader both stopped, so that nobody reads what comes.
+// What hangs while the pages turn: at-spi's registry and the screen reader, so that nobody reads
+// the events that come; or the accessibility bus's daemon itself, so that nothing is carried.
+enum class Hung { nothing, listeners, daemon };
+
+// How the viewer meets the accessibility bus: not at all, or with a screen reader listening.
 struct BusMode {
     const char* name;
     bool bus;
-    bool stalled;
+    Hung hung;
 };
 
 class TextFreezeEndToEnd : public ::testing::TestWithParam<BusMode> {
@@ -72,7 +75,7 @@ TEST_P(TextFreezeEndToEnd, TheWindowAnswersWhileEachHostileTextGoesInAndThePanel
     ASSERT_TRUE(ping.round_trip_ms(10000)) << "the toolkit answers pings";
     std::optional<StoppedProcess> stopped_registry;
     std::optional<StoppedProcess> stopped_reader;
-    if (mode.stalled) {
+    if (mode.hung == Hung::listeners) {
         stopped_registry.emplace(bus->registry_process());
         stopped_reader.emplace(reader->process_id());
     }
@@ -80,7 +83,11 @@ TEST_P(TextFreezeEndToEnd, TheWindowAnswersWhileEachHostileTextGoesInAndThePanel
     QString key = QStringLiteral("space");  // the first episode's button has the focus
     for (std::size_t page = 0; page < texts_.size(); ++page) {
         const char* name = texts_[page].name;
+        std::optional<StoppedProcess> stopped_daemon;
+        if (mode.hung == Hung::daemon)
+            stopped_daemon.emplace(bus->daemon_process());
         const int longest = longest_unanswered_after_key(display, ping, *window, key, WATCH_MS);
+        stopped_daemon.reset();
         RecordProperty(std::string("longest_unanswered_ms_") + name, longest);
         EXPECT_LT(longest, LONGEST_UNANSWERED_MS) << name;
         key = QStringLiteral("Right");
@@ -93,9 +100,10 @@ TEST_P(TextFreezeEndToEnd, TheWindowAnswersWhileEachHostileTextGoesInAndThePanel
 }
 
 INSTANTIATE_TEST_SUITE_P(, TextFreezeEndToEnd,
-                         ::testing::Values(BusMode{"WithoutAnAccessibilityBus", false, false},
-                                           BusMode{"WithAScreenReaderOnTheBus", true, false},
-                                           BusMode{"WithTheBusAttachedButNobodyReading", true, true}),
+                         ::testing::Values(BusMode{"WithoutAnAccessibilityBus", false, Hung::nothing},
+                                           BusMode{"WithAScreenReaderOnTheBus", true, Hung::nothing},
+                                           BusMode{"WithTheRegistryAndTheScreenReaderHung", true, Hung::listeners},
+                                           BusMode{"WithTheAccessibilityBusHung", true, Hung::daemon}),
                          [](const ::testing::TestParamInfo<BusMode>& info) { return std::string(info.param.name); });
 
 }  // namespace

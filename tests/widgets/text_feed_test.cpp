@@ -68,14 +68,15 @@ TEST_F(TextFeedTest, ATextOfManyLinesGoesInASliceAtATime)
 }
 
 // Laid out at once, it would be laid out again when a panel being shown reaches its width.
-TEST_F(TextFeedTest, AFirstParagraphLongerThanASliceWaitsForTheNextTurn)
+TEST_F(TextFeedTest, AFirstParagraphLongerThanASliceWaitsForLaterTurns)
 {
     const QString paragraph = QString(3 * TEXT_SLICE_SIZE, u'x') + u'\n';
     replace_text(view_, paragraph + QStringLiteral("end"));
     EXPECT_TRUE(held().isEmpty());
-    QCoreApplication::processEvents();
+    while (held().isEmpty() && !feed().complete())
+        QCoreApplication::processEvents();
     EXPECT_TRUE(held() == paragraph) << held().size();
-    QCoreApplication::processEvents();
+    turns_until_complete();
     EXPECT_TRUE(held() == paragraph + QStringLiteral("end")) << held().size();
 }
 
