@@ -4,9 +4,9 @@
 // - BM_LongestTurn: the longest turn of the event loop from showing each hostile text (a line of
 //   letters, digits, NUL characters or mixed scripts, 100,000 short lines) until the panel holds
 //   all of it and has painted it (offscreen, so without accessibility);
-// - BM_ViewerSession: the real viewer in Xvfb turning to a page with each hostile text, without an
-//   accessibility bus and with at-spi's bus and a screen reader listening: the longest the window
-//   left a _NET_WM_PING unanswered after the key.
+// - BM_ViewerSession: the real viewer in Xvfb turning from a page without a text to a page with
+//   each hostile text, without an accessibility bus and with at-spi's bus and a screen reader
+//   listening: the longest the window left a _NET_WM_PING unanswered after the key.
 #include "app/rules/break_hints.h"
 #include "app/widgets/fonts.h"
 #include "app/widgets/text_view.h"
@@ -128,15 +128,27 @@ BENCHMARK(BM_LongestTurn)->ArgName("text")->DenseRange(0, 4)->UseManualTime()->U
 
 // Long enough for the longest of the texts to go in on a busy machine.
 constexpr int WATCH_MS = 8000;
+constexpr int BLANK_WATCH_MS = 1000;
 
-// One run of the viewer over a page with the ordinary text, then a page with each hostile text.
+// A page without a text before each page with one, so that its panel is shown anew, as when an
+// episode opens: the ordinary text first, then each hostile text.
+std::vector<HostileText> session_pages(const std::vector<HostileText>& texts)
+{
+    std::vector<HostileText> pages;
+    for (const HostileText& text : texts) {
+        pages.push_back(BLANK_PAGE);
+        pages.push_back(text);
+    }
+    return pages;
+}
+
 void BM_ViewerSession(benchmark::State& state)
 {
-    const std::vector<HostileText> hostile = hostile_texts();
-    std::vector<HostileText> pages{{"ordinary", ordinary_text()}};
-    pages.insert(pages.end(), hostile.begin(), hostile.end());
+    std::vector<HostileText> texts{{"ordinary", ordinary_text()}};
+    for (HostileText& hostile : hostile_texts())
+        texts.push_back(std::move(hostile));
     TempDir base;
-    write_text_episode(base.path(), pages);
+    write_text_episode(base.path(), session_pages(texts));
     for (auto _ : state) {
         VirtualDisplay display;
         std::optional<AccessibilityBus> bus;
@@ -150,12 +162,16 @@ void BM_ViewerSession(benchmark::State& state)
         const QString window = display.wait_for_window(QStringLiteral("Tarnwhistle Orvel Viewer"), 20000).value();
         WindowPing ping(display, window);
         ping.round_trip_ms(10000);
-        const double ordinary_ms = longest_unanswered_after_key(display, ping, window, QStringLiteral("space"), WATCH_MS);
-        state.counters["ordinary_ms"] = ordinary_ms;
-        for (const HostileText& page : hostile) {
-            const double ms = longest_unanswered_after_key(display, ping, window, QStringLiteral("Right"), WATCH_MS);
-            state.counters[std::string(page.name) + "_ms"] = ms;
-            state.counters[std::string(page.name) + "_per_ordinary"] = ms / ordinary_ms;
+        QString key = QStringLiteral("space");
+        double ordinary_ms = 0;
+        for (const HostileText& text : texts) {
+            longest_unanswered_after_key(display, ping, window, key, BLANK_WATCH_MS);
+            key = QStringLiteral("Right");
+            const double ms = longest_unanswered_after_key(display, ping, window, key, WATCH_MS);
+            if (&text == &texts.front())
+                ordinary_ms = ms;
+            state.counters[std::string(text.name) + "_ms"] = ms;
+            state.counters[std::string(text.name) + "_per_ordinary"] = ms / ordinary_ms;
         }
     }
 }

@@ -16,11 +16,12 @@ void write_text_episode(const fs::path& base, const std::vector<HostileText>& pa
     for (std::size_t page = 0; page < pages.size(); ++page) {
         const fs::path name = base / "Orvel 1" / ("1-" + std::to_string(2 * page + 1));
         write_png(fs::path(name).replace_extension(".png"), solid_image(200, 150, QColor(page_colour(page))));
-        write_file(fs::path(name).replace_extension(".txt"), pages[page].text.toUtf8());
+        if (!pages[page].text.isEmpty())
+            write_file(fs::path(name).replace_extension(".txt"), pages[page].text.toUtf8());
     }
 }
 
 QRgb page_colour(std::size_t page)
 {
-    return QColor::fromHsv(int(page) * 50, 220, 200).rgb();
+    return QColor::fromHsv(int(page) * 37 % 360, 220, 200).rgb();
 }

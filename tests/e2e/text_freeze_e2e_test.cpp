@@ -19,6 +19,7 @@ const QString kTitle = QStringLiteral("Tarnwhistle Orvel Viewer");
 constexpr int LONGEST_UNANSWERED_MS = 250;
 // Long enough for the longest of the texts to go in on a busy machine; the window is asked all along.
 constexpr int WATCH_MS = 8000;
+constexpr int BLANK_WATCH_MS = 1000;
 
 // What hangs while the pages turn: at-spi's registry and the screen reader, so that nobody reads
 // the events that come; or the accessibility bus's daemon itself, so that nothing is carried.
@@ -31,11 +32,24 @@ struct BusMode {
     Hung hung;
 };
 
+// The episode opens on the first hostile text; each of the others follows a page without a text,
+// so that its panel is shown anew, as when the episode opens.
+std::vector<HostileText> pages()
+{
+    std::vector<HostileText> pages;
+    for (HostileText& text : hostile_texts()) {
+        if (!pages.empty())
+            pages.push_back(BLANK_PAGE);
+        pages.push_back(std::move(text));
+    }
+    return pages;
+}
+
 class TextFreezeEndToEnd : public ::testing::TestWithParam<BusMode> {
 protected:
-    TextFreezeEndToEnd() { write_text_episode(base_.path(), texts_); }
+    TextFreezeEndToEnd() { write_text_episode(base_.path(), pages_); }
 
-    const std::vector<HostileText> texts_ = hostile_texts();
+    const std::vector<HostileText> pages_ = pages();
     TempDir base_;
 };
 
@@ -57,7 +71,7 @@ bool holds_whole(const QStringList& texts, const QString& text)
     return std::ranges::any_of(texts, [&](QString held) { return held.remove(BREAK_HINT) == shown; });
 }
 
-TEST_P(TextFreezeEndToEnd, TheWindowAnswersWhileEachHostileTextGoesInAndThePanelHoldsItWhole)
+TEST_P(TextFreezeEndToEnd, TheWindowAnswersWhileEachHostileTextGoesIn)
 {
     const BusMode mode = GetParam();
     VirtualDisplay display;
@@ -81,20 +95,23 @@ TEST_P(TextFreezeEndToEnd, TheWindowAnswersWhileEachHostileTextGoesInAndThePanel
     }
 
     QString key = QStringLiteral("space");  // the first episode's button has the focus
-    for (std::size_t page = 0; page < texts_.size(); ++page) {
-        const char* name = texts_[page].name;
+    for (std::size_t page = 0; page < pages_.size(); ++page) {
+        const HostileText& shown = pages_[page];
         std::optional<StoppedProcess> stopped_daemon;
         if (mode.hung == Hung::daemon)
             stopped_daemon.emplace(bus->daemon_process());
-        const int longest = longest_unanswered_after_key(display, ping, *window, key, WATCH_MS);
+        const int watch_ms = shown.text.isEmpty() ? BLANK_WATCH_MS : WATCH_MS;
+        const int longest = longest_unanswered_after_key(display, ping, *window, key, watch_ms);
         stopped_daemon.reset();
-        RecordProperty(std::string("longest_unanswered_ms_") + name, longest);
-        EXPECT_LT(longest, LONGEST_UNANSWERED_MS) << name;
         key = QStringLiteral("Right");
-        EXPECT_TRUE(shows_colour(display, *window, page_colour(page))) << name << ": the page is not on screen";
+        EXPECT_LT(longest, LONGEST_UNANSWERED_MS) << "page " << page + 1 << ": " << shown.name;
+        EXPECT_TRUE(shows_colour(display, *window, page_colour(page))) << "page " << page + 1 << " is not on screen";
+        if (shown.text.isEmpty())
+            continue;
+        RecordProperty(std::string("longest_unanswered_ms_") + shown.name, longest);
         if (bus) {
-            EXPECT_TRUE(holds_whole(accessible_texts(bus->connection(), run.process_id()), texts_[page].text))
-                << name << ": no text of the window is the page's text, whole, as the watch ends";
+            EXPECT_TRUE(holds_whole(accessible_texts(bus->connection(), run.process_id()), shown.text))
+                << shown.name << ": no text of the window is the page's text, whole, as the watch ends";
         }
     }
 }
