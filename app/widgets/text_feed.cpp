@@ -17,8 +17,8 @@ QString shown_form(QStringView slice)
     return with_break_hints(with_visible_controls(slice.toString()));
 }
 
-// Inside an edit block the cursor does not work out where it stands on screen afterwards, which
-// would take a second layout of the paragraph it ends in.
+// Outside an edit block the cursor works out afterwards where it stands on screen, which costs
+// another pass over a long paragraph that it ends in.
 void append(QTextDocument* document, const QString& text)
 {
     QTextCursor end(document);
