@@ -1,56 +1,99 @@
-// Laying out a companion text that is one long line without a break point, against an ordinary
-// text of the same size, in a panel as the viewer builds it (offscreen).
-
+// Companion texts in a text panel as the viewer builds it, each against an ordinary text:
+// - BM_LayOutUnbrokenLine: laying out one line without a break point as long as the ordinary text,
+//   in each wrap mode (offscreen);
+// - BM_LongestTurn: the longest turn of the event loop from showing each hostile text (a line of
+//   letters, digits, NUL characters or mixed scripts, 100,000 short lines) until the panel holds
+//   all of it and has painted it (offscreen, so without accessibility);
+// - BM_ViewerSession: the real viewer in Xvfb turning from a page without a text to a page with
+//   each hostile text, without an accessibility bus and with at-spi's bus and a screen reader
+//   listening: the longest the window left a _NET_WM_PING unanswered after the key.
+#include "app/rules/break_hints.h"
 #include "app/widgets/fonts.h"
 #include "app/widgets/text_view.h"
+#include "tests/e2e/accessibility_bus.h"
+#include "tests/e2e/e2e_support.h"
+#include "tests/e2e/screen_reader_stand_in.h"
+#include "tests/e2e/text_episode.h"
+#include "tests/e2e/window_ping.h"
+#include "tests/support/hostile_texts.h"
+#include "tests/support/temp_dir.h"
 
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
+#include <string>
 
 namespace {
 
-constexpr qsizetype TEXT_SIZE = 200 * 1024;
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 QString unbroken_line()
 {
-    return QString(TEXT_SIZE, u'x');
+    return QString(ordinary_text().size(), u'x');
 }
 
-// Words and paragraphs as people write them.
-QString ordinary_text()
+// A text panel's view, as wide as the viewer makes it, on the offscreen screen.
+struct Panel {
+    QWidget frame;
+    QPlainTextEdit* view = make_read_only_text_view(&frame, QFont(QString::fromLatin1(UI_FONT_FAMILY), 10));
+    Panel()
+    {
+        view->resize(320, 700);
+        frame.show();
+    }
+};
+
+// Whether the view holds as many characters as the text, break hints aside; control characters
+// keep their count in the form shown.
+bool holds_all_of(const QPlainTextEdit& view, const QString& text)
 {
-    QString text;
-    for (int word = 0; text.size() < TEXT_SIZE; ++word)
-        text += word % 80 == 79 ? QStringLiteral("words\n") : QStringLiteral("words ");
-    return text.left(TEXT_SIZE);
+    return view.toPlainText().remove(BREAK_HINT).size() == text.size();
 }
 
-double seconds_to_lay_out(QPlainTextEdit& view, const QString& text)
+// From showing the text until the view holds all of it and has painted it: the longest time the
+// event loop did not run.
+double longest_turn_seconds(Panel& panel, const QString& text)
 {
-    const auto start = std::chrono::steady_clock::now();
-    replace_text(&view, text);
-    benchmark::DoNotOptimize(view.grab());
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Clock::time_point start = Clock::now();
+    replace_text(panel.view, text);
+    double longest = seconds_since(start);
+    for (int after_the_end = 0; after_the_end < 3; after_the_end += holds_all_of(*panel.view, text)) {
+        start = Clock::now();
+        QCoreApplication::processEvents();
+        longest = std::max(longest, seconds_since(start));
+    }
+    return longest;
+}
+
+double seconds_to_lay_out(Panel& panel, const QString& text)
+{
+    const Clock::time_point start = Clock::now();
+    replace_text(panel.view, text);
+    while (!holds_all_of(*panel.view, text))
+        QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(panel.view->grab());
+    return seconds_since(start);
 }
 
 // Each iteration also lays out the ordinary text, so that the ratio holds on a busy machine.
 void BM_LayOutUnbrokenLine(benchmark::State& state)
 {
-    QWidget panel;
-    QPlainTextEdit* view = make_read_only_text_view(&panel, QFont(QString::fromLatin1(UI_FONT_FAMILY), 10));
-    view->setWordWrapMode(QTextOption::WrapMode(state.range(0)));
-    view->resize(320, 700);
-    panel.show();
+    Panel panel;
+    panel.view->setWordWrapMode(QTextOption::WrapMode(state.range(0)));
     const QString unbroken = unbroken_line();
     const QString ordinary = ordinary_text();
     double ordinary_total = 0;
     double unbroken_total = 0;
     for (auto _ : state) {
-        ordinary_total += seconds_to_lay_out(*view, ordinary);
-        const double seconds = seconds_to_lay_out(*view, unbroken);
+        ordinary_total += seconds_to_lay_out(panel, ordinary);
+        const double seconds = seconds_to_lay_out(panel, unbroken);
         unbroken_total += seconds;
         state.SetIterationTime(seconds);
     }
@@ -64,5 +107,74 @@ BENCHMARK(BM_LayOutUnbrokenLine)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+void BM_LongestTurn(benchmark::State& state)
+{
+    const HostileText hostile = hostile_texts().at(std::size_t(state.range(0)));
+    const QString ordinary = ordinary_text();
+    state.SetLabel(hostile.name);
+    Panel panel;
+    double ordinary_total = 0;
+    double hostile_total = 0;
+    for (auto _ : state) {
+        ordinary_total += longest_turn_seconds(panel, ordinary);
+        const double seconds = longest_turn_seconds(panel, hostile.text);
+        hostile_total += seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["ratio_to_ordinary_text"] = hostile_total / ordinary_total;
+}
+BENCHMARK(BM_LongestTurn)->ArgName("text")->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Long enough for the longest of the texts to go in on a busy machine.
+constexpr int WATCH_MS = 8000;
+constexpr int BLANK_WATCH_MS = 1000;
+
+// A page without a text before each page with one, so that its panel is shown anew, as when an
+// episode opens: the ordinary text first, then each hostile text.
+std::vector<HostileText> session_pages(const std::vector<HostileText>& texts)
+{
+    std::vector<HostileText> pages;
+    for (const HostileText& text : texts) {
+        pages.push_back(BLANK_PAGE);
+        pages.push_back(text);
+    }
+    return pages;
+}
+
+void BM_ViewerSession(benchmark::State& state)
+{
+    std::vector<HostileText> texts{{"ordinary", ordinary_text()}};
+    for (HostileText& hostile : hostile_texts())
+        texts.push_back(std::move(hostile));
+    TempDir base;
+    write_text_episode(base.path(), session_pages(texts));
+    for (auto _ : state) {
+        VirtualDisplay display;
+        std::optional<AccessibilityBus> bus;
+        std::optional<ScreenReaderStandIn> reader;
+        if (state.range(0)) {
+            bus.emplace(display);
+            reader.emplace(*bus);
+        }
+        ViewerRun run(display, link_viewer_into(base.path()), {}, ViewerRun::StandardOutput::collected,
+                      bus ? bus->environment() : QProcessEnvironment());
+        const QString window = display.wait_for_window(QStringLiteral("Tarnwhistle Orvel Viewer"), 20000).value();
+        WindowPing ping(display, window);
+        ping.round_trip_ms(10000);
+        QString key = QStringLiteral("space");
+        double ordinary_ms = 0;
+        for (const HostileText& text : texts) {
+            longest_unanswered_after_key(display, ping, window, key, BLANK_WATCH_MS);
+            key = QStringLiteral("Right");
+            const double ms = longest_unanswered_after_key(display, ping, window, key, WATCH_MS);
+            if (&text == &texts.front())
+                ordinary_ms = ms;
+            state.counters[std::string(text.name) + "_ms"] = ms;
+            state.counters[std::string(text.name) + "_per_ordinary"] = ms / ordinary_ms;
+        }
+    }
+}
+BENCHMARK(BM_ViewerSession)->ArgName("accessibility_bus")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

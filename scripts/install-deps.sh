@@ -11,8 +11,8 @@ packages=(
   libvips-dev
   # run: the xcb platform plugin and the chosen stand-ins for "Segoe UI" and "Consolas"
   qt6-qpa-plugins fonts-open-sans fonts-inconsolata
-  # end-to-end tests and screenshots
-  xvfb xauth xdotool x11-utils imagemagick
+  # end-to-end tests and screenshots; a private session bus with at-spi's accessibility bus
+  xvfb xauth xdotool x11-utils imagemagick dbus-daemon at-spi2-core
   # the Debian package: dpkg-shlibdeps for its dependencies, and the checks run on it
   dpkg-dev lintian desktop-file-utils appstream
   # fuzzing: clang's libFuzzer and sanitizer runtimes, llvm-symbolizer for readable reports

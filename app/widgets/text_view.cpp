@@ -1,6 +1,6 @@
 #include "app/widgets/text_view.h"
 
-#include "app/rules/break_hints.h"
+#include "app/widgets/text_feed.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -34,7 +34,7 @@ QScrollBar* make_linked_scroll_bar(QWidget* parent, QPlainTextEdit* view)
 
 void replace_text(QPlainTextEdit* view, const QString& text)
 {
-    view->setPlainText(with_break_hints(text));
+    TextFeed::of(view).show(text);
 }
 
 void append_and_scroll_to_end(QPlainTextEdit* view, const QString& text)

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <stdexcept>
+#include <string>
 #include <sys/prctl.h>
 #include <system_error>
 #include <unistd.h>
@@ -15,18 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A test that crashes or is killed by its time limit runs no destructor; the server and the
-// viewer it started must not outlive it.
-// A given standard output replaces the one QProcess made.
-void end_with_parent(QProcess& process, int standard_output = -1)
-{
-    process.setChildProcessModifier([standard_output] {
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (standard_output >= 0)
-            ::dup2(standard_output, STDOUT_FILENO);
-    });
-}
 
 // A pipe as small as the kernel allows, so that a few kilobytes fill it; gives its read end and
 // sets its write end, which the caller closes once the child holds it.
@@ -45,6 +34,26 @@ int small_pipe(int& write_end)
 std::filesystem::path viewer_executable()
 {
     return TNWL_VIEWER_EXECUTABLE;
+}
+
+void end_with_parent(QProcess& process, int standard_output)
+{
+    process.setChildProcessModifier([standard_output] {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (standard_output >= 0)
+            ::dup2(standard_output, STDOUT_FILENO);
+    });
+}
+
+StoppedProcess::StoppedProcess(qint64 pid) : pid_(pid)
+{
+    if (pid <= 0 || ::kill(pid_t(pid), SIGSTOP) != 0)
+        throw std::runtime_error("cannot stop process " + std::to_string(pid));
+}
+
+StoppedProcess::~StoppedProcess()
+{
+    ::kill(pid_t(pid_), SIGCONT);
 }
 
 fs::path link_viewer_into(const fs::path& base_dir, const std::string& link_name)
@@ -172,12 +181,14 @@ void VirtualDisplay::request_close(const QString& window) const
 }
 
 ViewerRun::ViewerRun(const VirtualDisplay& display, const fs::path& program, const fs::path& working_dir,
-                     StandardOutput output)
+                     StandardOutput output, const QProcessEnvironment& extra)
 {
     int write_end = -1;
     if (output == StandardOutput::unread)
         unread_output_ = small_pipe(write_end);
-    process_.setProcessEnvironment(display.environment());
+    QProcessEnvironment environment = display.environment();
+    environment.insert(extra);
+    process_.setProcessEnvironment(environment);
     if (!working_dir.empty())
         process_.setWorkingDirectory(QString::fromStdString(working_dir.string()));
     QObject::connect(&process_, &QProcess::readyReadStandardOutput, &process_, [this] { collect_output(); });

@@ -15,6 +15,22 @@
 // The built viewer executable.
 std::filesystem::path viewer_executable();
 
+// Makes the process that `process` starts end with the test, which may crash or be killed by its
+// time limit before any destructor runs; a given standard output replaces the one QProcess made.
+void end_with_parent(QProcess& process, int standard_output = -1);
+
+// Stops a running process for as long as the object lives, as a program that hangs would be.
+class StoppedProcess {
+public:
+    explicit StoppedProcess(qint64 pid);
+    ~StoppedProcess();
+    StoppedProcess(const StoppedProcess&) = delete;
+    StoppedProcess& operator=(const StoppedProcess&) = delete;
+
+private:
+    qint64 pid_;
+};
+
 // Places the viewer into a base directory as a symbolic link, as a reader would, and returns the link.
 std::filesystem::path link_viewer_into(const std::filesystem::path& base_dir,
                                        const std::string& link_name = "tarnwhistle-orvel-viewer");
@@ -54,8 +70,10 @@ public:
     // `unread`: standard output is a small pipe that no one ever reads; no lines are collected.
     enum class StandardOutput { collected, unread };
 
+    // `extra` is added to the display's environment.
     ViewerRun(const VirtualDisplay& display, const std::filesystem::path& program,
-              const std::filesystem::path& working_dir = {}, StandardOutput output = StandardOutput::collected);
+              const std::filesystem::path& working_dir = {}, StandardOutput output = StandardOutput::collected,
+              const QProcessEnvironment& extra = {});
     ~ViewerRun();
     ViewerRun(const ViewerRun&) = delete;
     ViewerRun& operator=(const ViewerRun&) = delete;
@@ -67,6 +85,7 @@ public:
     // The exit status once the program has ended by itself, or none at the deadline.
     std::optional<int> wait_for_exit(int timeout_ms);
     qint64 milliseconds_since_start() const;
+    qint64 process_id() const { return process_.processId(); }
 
 private:
     void collect_output();

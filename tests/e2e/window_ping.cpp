@@ -3,10 +3,12 @@
 #include "tests/e2e/e2e_support.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QThread>
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 void WindowPing::CloseDisplay::operator()(_XDisplay* display) const { XCloseDisplay(display); }
@@ -50,4 +52,22 @@ std::optional<int> WindowPing::round_trip_ms(int timeout_ms)
         QThread::msleep(1);
     }
     return std::nullopt;
+}
+
+int longest_unanswered_after_key(const VirtualDisplay& display, WindowPing& ping, const QString& window,
+                                 const QString& key, int watch_ms)
+{
+    constexpr int NEVER_MS = 5000;
+    QProcess keys;
+    keys.setProcessEnvironment(display.environment());
+    keys.start(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"), key});
+    int longest = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < watch_ms) {
+        longest = std::max(longest, ping.round_trip_ms(NEVER_MS).value_or(NEVER_MS));
+        QThread::msleep(10);
+    }
+    keys.waitForFinished(NEVER_MS);
+    return longest;
 }

@@ -29,3 +29,9 @@ private:
     unsigned long window_;
     long serial_ = 0;
 };
+
+// Sends `key` to the window without waiting for it, then asks the window again and again for
+// `watch_ms`: the longest that it left a question unanswered, from the key on (5000 for a question
+// never answered).
+int longest_unanswered_after_key(const VirtualDisplay& display, WindowPing& ping, const QString& window,
+                                 const QString& key, int watch_ms);

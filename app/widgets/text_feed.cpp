@@ -1,0 +1,95 @@
+#include "app/widgets/text_feed.h"
+
+#include "app/rules/break_hints.h"
+#include "app/rules/text_slices.h"
+#include "app/rules/visible_controls.h"
+
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+// Line ends stay where they are, so a slice of whole paragraphs gets the hints and stand-ins
+// that the whole text would get there.
+QString shown_form(QStringView slice)
+{
+    return with_break_hints(with_visible_controls(slice.toString()));
+}
+
+// Outside an edit block the cursor works out afterwards where it stands on screen, which costs
+// another pass over a long paragraph that it ends in.
+void append(QTextDocument* document, const QString& text)
+{
+    QTextCursor end(document);
+    end.movePosition(QTextCursor::End);
+    end.beginEditBlock();
+    end.insertText(text);
+    end.endEditBlock();
+}
+
+}  // namespace
+
+TextFeed::TextFeed(QPlainTextEdit* view) : QObject(view), view_(view)
+{
+    // A read-only view has nothing to undo; kept, the removed texts would stay in memory.
+    view->document()->setUndoRedoEnabled(false);
+    next_step_.setSingleShot(true);
+    next_step_.setInterval(0);
+    connect(&next_step_, &QTimer::timeout, this, &TextFeed::step);
+}
+
+TextFeed& TextFeed::of(QPlainTextEdit* view)
+{
+    for (QObject* child : view->children()) {
+        if (auto* feed = dynamic_cast<TextFeed*>(child))
+            return *feed;
+    }
+    return *new TextFeed(view);
+}
+
+void TextFeed::show(const QString& text)
+{
+    if (text == text_)
+        return;
+    text_ = text;
+    fed_ = 0;
+    prepared_.reset();
+    next_step_.stop();
+    view_->document()->clear();
+    // A longer first paragraph waits for the next turns, when a panel being shown has its final
+    // width: laid out at once, it would be laid out again at every resize on the way there.
+    if (slice_end(text_, 0) <= TEXT_SLICE_SIZE) {
+        prepare_slice();
+        put_in_slice();
+    }
+    if (!complete())
+        next_step_.start();
+}
+
+void TextFeed::step()
+{
+    if (prepared_)
+        put_in_slice();
+    else
+        prepare_slice();
+    if (!complete())
+        next_step_.start();
+}
+
+void TextFeed::prepare_slice()
+{
+    prepared_end_ = slice_end(text_, fed_);
+    prepared_ = shown_form(QStringView(text_).sliced(fed_, prepared_end_ - fed_));
+}
+
+void TextFeed::put_in_slice()
+{
+    append(view_->document(), *prepared_);
+    // The caret of the empty view went along with the first slice; back at the start, where a
+    // screen reader reads from, the later slices leave it there.
+    if (fed_ == 0)
+        view_->moveCursor(QTextCursor::Start);
+    fed_ = prepared_end_;
+    prepared_.reset();
+}

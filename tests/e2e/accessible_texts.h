@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QStringList>
+
+// The texts of a program's objects that offer at-spi's text interface, as a screen reader reads
+// them over the accessibility bus: every object of the program's tree, asked in turn. Paragraphs
+// end in '\n'. `pid` is the program's process; empty when it is not on the bus.
+QStringList accessible_texts(const QDBusConnection& bus, qint64 pid);

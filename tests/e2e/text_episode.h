@@ -1,0 +1,19 @@
+#pragma once
+
+#include "tests/support/hostile_texts.h"
+
+#include <QRgb>
+
+#include <cstddef>
+#include <filesystem>
+#include <vector>
+
+// A page without a companion text: turning from it to a page with one shows the text panel anew.
+inline const HostileText BLANK_PAGE{"blank", QString()};
+
+// Every episode folder under `base`, with "Orvel 1" holding the pages in their order: each text
+// on the left of a picture of the page's own colour, or the picture alone for an empty text.
+void write_text_episode(const std::filesystem::path& base, const std::vector<HostileText>& pages);
+
+// Tells the pages apart on screen.
+QRgb page_colour(std::size_t page);

@@ -1,0 +1,155 @@
+#include "app/rules/break_hints.h"
+#include "app/rules/text_slices.h"
+#include "app/rules/visible_controls.h"
+#include "app/widgets/fonts.h"
+#include "app/widgets/text_feed.h"
+#include "app/widgets/text_view.h"
+#include "tests/support/hostile_texts.h"
+#include "tests/support/qt_printers.h"
+
+#include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A text panel's view, as wide as the viewer makes it, on screen.
+class TextFeedTest : public ::testing::Test {
+protected:
+    TextFeedTest() : view_(make_read_only_text_view(&panel_, QFont(QString::fromLatin1(UI_FONT_FAMILY), 10)))
+    {
+        view_->resize(320, 600);
+        panel_.resize(340, 620);
+        panel_.show();
+    }
+
+    TextFeed& feed() { return TextFeed::of(view_); }
+    // Turns of the event loop until the view holds the whole text; how many it took.
+    int turns_until_complete()
+    {
+        int turns = 0;
+        for (; !feed().complete() && turns < 100000; ++turns)
+            QCoreApplication::processEvents();
+        return turns;
+    }
+    QString held() const { return view_->toPlainText().remove(BREAK_HINT); }
+
+    QWidget panel_;
+    QPlainTextEdit* view_;
+};
+
+TEST_F(TextFeedTest, EveryHostileTextEndsUpWholeInTheView)
+{
+    std::vector<HostileText> cases = hostile_texts();
+    cases.push_back({"ordinary", ordinary_text()});
+    for (const HostileText& c : cases) {
+        replace_text(view_, c.text);
+        turns_until_complete();
+        EXPECT_TRUE(held() == with_visible_controls(c.text)) << c.name << ": " << held().size() << " characters held";
+    }
+}
+
+TEST_F(TextFeedTest, ATextOfManyLinesGoesInASliceAtATime)
+{
+    const QString text = QStringLiteral("short line\n").repeated(20000);
+    replace_text(view_, text);
+    int turns = 0;
+    for (qsizetype before = held().size(); !feed().complete(); before = held().size(), ++turns) {
+        EXPECT_TRUE(text.startsWith(held()));
+        QCoreApplication::processEvents();
+        EXPECT_LE(held().size() - before, TEXT_SLICE_SIZE);
+    }
+    EXPECT_GE(turns, text.size() / TEXT_SLICE_SIZE);
+    EXPECT_TRUE(held() == text) << held().size();
+}
+
+// Laid out at once, it would be laid out again when a panel being shown reaches its width.
+TEST_F(TextFeedTest, AFirstParagraphLongerThanASliceWaitsForLaterTurns)
+{
+    const QString paragraph = QString(3 * TEXT_SLICE_SIZE, u'x') + u'\n';
+    replace_text(view_, paragraph + QStringLiteral("end"));
+    EXPECT_TRUE(held().isEmpty());
+    while (held().isEmpty() && !feed().complete())
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(held() == paragraph) << held().size();
+    turns_until_complete();
+    EXPECT_TRUE(held() == paragraph + QStringLiteral("end")) << held().size();
+}
+
+TEST_F(TextFeedTest, ATextShowsFromItsStartWithTheCaretBeforeItsFirstCharacter)
+{
+    for (const QString& text : {QStringLiteral("short line\n").repeated(20000), QStringLiteral("next\n").repeated(20000)}) {
+        view_->verticalScrollBar()->setValue(500);
+        replace_text(view_, text);
+        turns_until_complete();
+        EXPECT_EQ(view_->textCursor().position(), 0);
+        EXPECT_EQ(view_->verticalScrollBar()->value(), 0);
+    }
+}
+
+TEST_F(TextFeedTest, ShowingTheShownTextAgainKeepsTheSelectionAndTheScrollPosition)
+{
+    const QString text = QStringLiteral("short line\n").repeated(20000);
+    replace_text(view_, text);
+    turns_until_complete();
+    QTextCursor selection(view_->document());
+    selection.setPosition(100);
+    selection.setPosition(200, QTextCursor::KeepAnchor);
+    view_->setTextCursor(selection);
+    view_->verticalScrollBar()->setValue(5000);
+
+    QString copy = text;
+    copy.detach();
+    replace_text(view_, copy);
+    turns_until_complete();
+    EXPECT_EQ(view_->textCursor().selectionStart(), 100);
+    EXPECT_EQ(view_->textCursor().selectionEnd(), 200);
+    EXPECT_EQ(view_->verticalScrollBar()->value(), 5000);
+}
+
+TEST_F(TextFeedTest, ANewTextReplacesOneStillGoingIn)
+{
+    replace_text(view_, QStringLiteral("short line\n").repeated(20000));
+    QCoreApplication::processEvents();
+    replace_text(view_, QStringLiteral("the next page"));
+    turns_until_complete();
+    for (int turn = 0; turn < 10; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(held(), QStringLiteral("the next page"));
+}
+
+// The first visual lines of a line far wider than the view, dragged over with the mouse.
+TEST_F(TextFeedTest, DraggingOverALongLineSelectsWhatItShows)
+{
+    const QString text = hostile_texts().front().text;
+    replace_text(view_, text);
+    turns_until_complete();
+    const QTextLayout* layout = view_->document()->firstBlock().layout();
+    ASSERT_GT(layout->lineCount(), 100);
+    const QPoint start(view_->cursorRect(QTextCursor(view_->document())).center());
+    const QPoint end(view_->viewport()->width() - 2, start.y() + 2 * int(layout->lineAt(0).height()));
+    QTest::mousePress(view_->viewport(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(view_->viewport(), end);
+    QTest::mouseRelease(view_->viewport(), Qt::LeftButton, {}, end);
+    const int to = view_->cursorForPosition(end).position();
+    EXPECT_EQ(layout->lineForTextPosition(to).lineNumber(), 2);
+    const QString selected = view_->textCursor().selectedText().remove(BREAK_HINT);
+    EXPECT_TRUE(selected == view_->toPlainText().left(to).remove(BREAK_HINT)) << selected.toStdString();
+}
+
+TEST_F(TextFeedTest, ScrollingToTheEndOfALongLineShowsItsLastVisualLine)
+{
+    replace_text(view_, hostile_texts().front().text);
+    turns_until_complete();
+    QScrollBar* bar = view_->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    const QTextLayout* layout = view_->document()->firstBlock().layout();
+    const int bottom = view_->cursorForPosition(QPoint(2, view_->viewport()->height() - 4)).position();
+    EXPECT_EQ(layout->lineForTextPosition(bottom).lineNumber(), layout->lineCount() - 1);
+}
+
+}  // namespace
