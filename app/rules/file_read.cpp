@@ -26,7 +26,7 @@ FileBytes read_at_most(const RegularFile& file, qsizetype limit)
 {
     // One byte beyond the limit tells a cut file from one of exactly that size, even when the
     // file grows while it is read.
-    const qsizetype wanted = limit < std::numeric_limits<qsizetype>::max() ? limit + 1 : limit;
+    const qsizetype wanted = limit + 1;
     QByteArray bytes;
     bytes.reserve(qsizetype(std::min(file.size() + 1, std::uintmax_t(wanted))));
     while (bytes.size() < wanted) {

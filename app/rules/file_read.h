@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <limits>
 #include <optional>
 
 struct FileBytes {
@@ -15,4 +14,4 @@ struct FileBytes {
 };
 
 // Reads the open file from its start up to `limit` bytes.
-FileBytes read_at_most(const RegularFile& file, qsizetype limit = std::numeric_limits<qsizetype>::max());
+FileBytes read_at_most(const RegularFile& file, qsizetype limit);

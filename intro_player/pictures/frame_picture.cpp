@@ -50,8 +50,8 @@ std::uint64_t decoded_bytes(QSize size)
 
 }  // namespace
 
-// Qt's reader rather than libvips: for frames this small, handing the work to libvips'
-// thread pool costs several times the decoding itself, and a tick must stay short.
+// Qt's reader: a frame is small and already read whole, so the page decoder's streaming rows and
+// shrinking thread would buy nothing here.
 FrameDecode decode_frame(const fs::path& path)
 {
     FileBytes file = read_frame_file(path);

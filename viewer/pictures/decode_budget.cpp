@@ -11,7 +11,7 @@ namespace {
 constexpr std::uint64_t MAX_PIXELS = 560'000'000;
 
 // The largest page in 8-bit RGBA. Streamed bytes cost time, not memory, and decoding this many
-// takes seconds already; 16-bit samples count double, as libpng inflates every one of them.
+// takes seconds already; 16-bit samples count double, as every one of them is inflated.
 constexpr std::uint64_t MAX_DECODED_BYTES = MAX_PIXELS * 4;
 
 // An interlaced picture is decoded whole before its first row can be had. Held beside the kept

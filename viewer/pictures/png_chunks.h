@@ -1,7 +1,7 @@
 #pragma once
 
 // The chunk structure of a PNG file, checked against the file's size before anything is decoded.
-// Free of vips and Qt, so that it can be tested and fuzzed on bytes alone.
+// Free of Qt, so that it can be tested and fuzzed on bytes alone.
 
 #include <cstdint>
 #include <functional>
