@@ -1,9 +1,11 @@
 #include "bench/peak_memory.h"
 #include "tests/support/spread_fixture.h"
+#include "viewer/pictures/fitted_size.h"
 #include "viewer/pictures/image_cache.h"
 #include "viewer/pictures/page_image.h"
 #include "viewer/pictures/png_decoder.h"
 #include "viewer/pictures/png_source.h"
+#include "viewer/pictures/threaded_shrink.h"
 
 #include "tests/support/png_fixtures.h"
 #include "tests/support/spng_reference.h"
@@ -14,12 +16,14 @@
 #include <vips/vips8>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -155,11 +159,42 @@ void BM_ResizeStep(benchmark::State& state)
     });
 }
 
+// The shrink alone, from the spread decoded in memory by our decoder, with each set of Lanczos
+// kernels the processor runs (argument 2: 0 the fastest, 1 the baseline when that is another);
+// argument 3 the pixel ratio.
+void BM_Shrink(benchmark::State& state)
+{
+    const std::vector<const LanczosKernels*> runnable = runnable_lanczos_kernels();
+    if (std::size_t(state.range(2)) >= runnable.size()) {
+        state.SkipWithError("no second set of kernels on this processor");
+        return;
+    }
+    const LanczosKernels& kernels = *runnable[std::size_t(state.range(2))];
+    OpenedPng png = open_png(open_png_file(file_of(state)));
+    const QSize size(int(png.decoder->width()), int(png.decoder->height()));
+    std::vector<std::uint8_t> samples;
+    samples.reserve(std::size_t(png.decoder->decoded_bytes()));
+    png.decoder->for_each_row([&](const std::uint8_t* row) {
+        samples.insert(samples.end(), row, row + png.decoder->decoded_bytes() / std::uint64_t(size.height()));
+    });
+    const std::size_t row_bytes = samples.size() / std::size_t(size.height());
+    const RowFeed feed = [&](const RowTaker& take) {
+        for (int y = 0; y < size.height(); ++y)
+            take(samples.data() + std::size_t(y) * row_bytes);
+    };
+    const int ratio = int(state.range(3));
+    const std::string name = std::string("shrink_") + kernels.name + (ratio == 1 ? "/" : "_x2/") + kind(state);
+    timed(state, name, [&] {
+        benchmark::DoNotOptimize(shrunk_on_two_threads(size, png.decoder->bands(), fitted_size(size, BOX * ratio), feed, kernels));
+    });
+}
+
 const std::vector<std::vector<std::int64_t>> KINDS = {{0, 1}, {0, 1}};
 
 BENCHMARK(BM_VipsDecode)->ArgsProduct(KINDS)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpngDecode)->ArgsProduct(KINDS)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OurDecode)->ArgsProduct(KINDS)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Shrink)->ArgsProduct({{0, 1}, {0}, {0, 1}, {1, 2}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdLoad)->ArgsProduct({{0, 1}, {0, 1}, {1, 2}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WarmLoad)->ArgsProduct(KINDS)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ResizeStep)->ArgsProduct(KINDS)->Unit(benchmark::kMillisecond);
@@ -292,6 +327,12 @@ void print_ratios()
                     "resize/vips %.2f  warm %.3f ms\n",
                     k, vips * 1e3, spng * 1e3, s["ours/" + kind] / spng, s["cold/" + kind] / vips,
                     s["cold_x2/" + kind] / vips, s["resize/" + kind] / vips, s["warm/" + kind] * 1e3);
+        for (const LanczosKernels* kernels : runnable_lanczos_kernels()) {
+            const std::string shrink = std::string("shrink_") + kernels->name;
+            if (s.contains(shrink + "/" + kind))
+                std::printf("  %-21s shrink alone with %s kernels/vips %.2f  at ratio 2 %.2f\n", "", kernels->name,
+                            s[shrink + "/" + kind] / vips, s[shrink + "_x2/" + kind] / vips);
+        }
     }
 }
 

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build: ISA-L inflates PNG pixel data; libspng writes the tests' fixtures and checks the decoder
-  cmake ninja-build g++ pkg-config qt6-base-dev libisal-dev libicu-dev libspng-dev
+  cmake ninja-build ccache g++ pkg-config qt6-base-dev libisal-dev libicu-dev libspng-dev
   libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
   # benchmarks only: libvips, the yardstick page decoding is measured against
   libvips-dev
