@@ -123,18 +123,56 @@ SettledPage settled_page(const VirtualDisplay& display, ScreenProbe& probe, cons
     return {box, {pixels, pixels + area.bytes()}};
 }
 
+// Three thin bands across the box, cheap enough to read every few milliseconds without taking
+// the processor from the program measured.
+std::vector<QRect> bands_of(QRect box)
+{
+    std::vector<QRect> bands;
+    for (const int y : {box.top() + box.height() / 4, box.center().y(), box.bottom() - box.height() / 4})
+        bands.emplace_back(box.left(), y, box.width(), 4);
+    return bands;
+}
+
+// Whether the area now shows what the box settled on there.
+bool shows(ScreenArea& area, const SettledPage& settled)
+{
+    const QRect where = area.area();
+    const std::uint8_t* pixels = area.read();
+    const std::size_t row = area.bytes() / std::size_t(where.height());
+    const std::size_t settled_row = settled.pixels.size() / std::size_t(settled.box.height());
+    const std::size_t left = std::size_t(where.left() - settled.box.left()) * 4;
+    for (int y = 0; y < where.height(); ++y) {
+        const std::size_t from = std::size_t(where.top() - settled.box.top() + y) * settled_row + left;
+        if (std::memcmp(pixels + std::size_t(y) * row, settled.pixels.data() + from, std::size_t(where.width()) * 4) != 0)
+            return false;
+    }
+    return true;
+}
+
+// Every band, then the whole box, as it settled.
+bool settled_now(std::vector<ScreenArea>& bands, ScreenArea& box, const SettledPage& settled)
+{
+    for (ScreenArea& band : bands)
+        if (!shows(band, settled))
+            return false;
+    return shows(box, settled);
+}
+
 // From the click until the box shows what it settles on; the time taken is that of the look
 // that first found it.
 double seconds_to_first_page(const VirtualDisplay& display, ScreenProbe& probe, const fs::path& viewer,
                              const SettledPage& settled)
 {
     const MenuShown menu(display, probe, viewer);
-    ScreenArea area(probe.display(), settled.box);
+    std::vector<ScreenArea> bands;
+    for (const QRect& band : bands_of(settled.box))
+        bands.emplace_back(probe.display(), band);
+    ScreenArea box(probe.display(), settled.box);
     const Clock::time_point click = Clock::now();
     probe.click(menu.first_episode());
     while (seconds_since(click) < std::chrono::duration<double>(GIVE_UP_AFTER).count()) {
         const double looked = seconds_since(click);
-        if (std::memcmp(area.read(), settled.pixels.data(), settled.pixels.size()) == 0)
+        if (settled_now(bands, box, settled))
             return looked;
         std::this_thread::sleep_for(LOOK_EVERY);
     }

@@ -5,6 +5,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <stdexcept>
+#include <utility>
 
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -77,8 +78,16 @@ ScreenArea::ScreenArea(Display* display, QRect area)
     throw std::runtime_error("cannot share memory with the display");
 }
 
+ScreenArea::ScreenArea(ScreenArea&& other) noexcept
+    : display_(other.display_), area_(other.area_), segment_(std::move(other.segment_)),
+      image_(std::exchange(other.image_, nullptr))
+{
+}
+
 ScreenArea::~ScreenArea()
 {
+    if (!image_)
+        return;
     XShmDetach(display_, segment_.get());
     XSync(display_, False);
     XDestroyImage(image_);

@@ -37,8 +37,12 @@ class ScreenArea {
 public:
     ScreenArea(_XDisplay* display, QRect area);
     ~ScreenArea();
+    ScreenArea(ScreenArea&& other) noexcept;
     ScreenArea(const ScreenArea&) = delete;
     ScreenArea& operator=(const ScreenArea&) = delete;
+    ScreenArea& operator=(ScreenArea&&) = delete;
+
+    QRect area() const { return area_; }
 
     // Reads the area afresh; its pixels stay valid until the next read.
     const std::uint8_t* read();
