@@ -13,14 +13,15 @@ constexpr std::size_t HUGE_PAGE = std::size_t(2) << 20;
 
 void LargeBufferRelease::operator()(std::uint8_t* bytes) const noexcept { std::free(bytes); }
 
-// Aligned to a huge page and a whole number of them long, so that every part of it may be one.
+// Aligned to a huge page, so that each whole one inside it may be one; the rest, less than one,
+// stays in small pages and costs no more memory than asked for.
 LargeBuffer large_buffer(std::size_t bytes)
 {
-    const std::size_t whole = (bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
-    void* memory = whole == 0 ? nullptr : std::aligned_alloc(HUGE_PAGE, whole);
-    if (!memory)
+    void* memory = nullptr;
+    if (posix_memalign(&memory, HUGE_PAGE, bytes == 0 ? 1 : bytes) != 0)
         throw std::bad_alloc();
     // Only advice: without huge pages the buffer is as good as any other.
-    madvise(memory, whole, MADV_HUGEPAGE);
+    if (bytes >= HUGE_PAGE)
+        madvise(memory, bytes / HUGE_PAGE * HUGE_PAGE, MADV_HUGEPAGE);
     return LargeBuffer(static_cast<std::uint8_t*>(memory));
 }
