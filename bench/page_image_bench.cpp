@@ -298,20 +298,50 @@ void BM_Show(benchmark::State& state)
 
 BENCHMARK(BM_Show)->DenseRange(-1, 5)->Iterations(4)->Unit(benchmark::kMillisecond);
 
+constexpr const char* HUGE_SPREAD = "huge_20000x14000";
+
+// A 20000 × 14000 spread, written once per run (which takes a while): far larger than a decoded
+// page may be kept, it streams through the shrink every time.
+void BM_HugeSpread(benchmark::State& state)
+{
+    const fs::path file = fixtures->dir / "huge.png";
+    write_huge_spread(file, 20000, 14000);
+    const PeakMemory peak;
+    ShowCost& cost = show_costs()[HUGE_SPREAD];
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        const ScaledPageImage shown = PageDecoder().load(file, BOX);
+        cost.outcome = shown.image ? "shown" : shown.error.toStdString();
+    }
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    cost.seconds = spent.count() / double(state.iterations());
+    cost.peak_mib = peak.growth_mib();
+    fs::remove(file);
+}
+
+BENCHMARK(BM_HugeSpread)->Iterations(2)->Unit(benchmark::kSecond);
+
+void print_cost(const char* name, const ShowCost& cost, const ShowCost& plain)
+{
+    std::printf("  %-18s time %6.3f  peak memory %6.3f  (%.1f ms, %ld MiB): %s\n", name, cost.seconds / plain.seconds,
+                double(cost.peak_mib) / double(std::max(plain.peak_mib, 1L)), cost.seconds * 1e3, cost.peak_mib,
+                cost.outcome.c_str());
+}
+
 void print_show_costs()
 {
     auto& costs = show_costs();
     if (!costs.contains("plain_spread"))
         return;
     const ShowCost& plain = costs["plain_spread"];
-    std::printf("\nShowing hostile files against a plain 4000 x 2800 spread (%.1f ms, %ld MiB peak) in this run:\n",
+    std::printf("\nShowing hostile files and a giant spread against a plain 4000 x 2800 spread (%.1f ms, %ld MiB peak) "
+                "in this run:\n",
                 plain.seconds * 1e3, plain.peak_mib);
-    for (const HostileCase& c : hostile_cases()) {
-        const ShowCost& cost = costs[c.name];
-        std::printf("  %-18s time %6.3f  peak memory %6.3f  (%.1f ms, %ld MiB): %s\n", c.name,
-                    cost.seconds / plain.seconds, double(cost.peak_mib) / double(std::max(plain.peak_mib, 1L)),
-                    cost.seconds * 1e3, cost.peak_mib, cost.outcome.c_str());
-    }
+    for (const HostileCase& c : hostile_cases())
+        if (costs.contains(c.name))
+            print_cost(c.name, costs[c.name], plain);
+    if (costs.contains(HUGE_SPREAD))
+        print_cost(HUGE_SPREAD, costs[HUGE_SPREAD], plain);
 }
 
 void print_ratios()
