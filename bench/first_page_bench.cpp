@@ -29,8 +29,8 @@ namespace {
 const QString TITLE = QStringLiteral("Tarnwhistle Orvel Viewer");
 const QSize SCREEN(1920, 1080);
 const QRgb BOX = qRgb(0x11, 0x11, 0x11);
-// Long enough for the first page to come on any machine this runs on.
-constexpr int SETTLE_MS = 4000;
+// Between looks at the screen while the first page settles, for what the runs are compared with.
+constexpr int SETTLE_MS = 1000;
 constexpr auto LOOK_EVERY = std::chrono::milliseconds(2);
 constexpr auto GIVE_UP_AFTER = std::chrono::seconds(60);
 
@@ -70,6 +70,7 @@ std::optional<QPoint> first_button(const QImage& window)
     return QPoint(window.width() / 2, top + 10);
 }
 
+// Empty while there is no page box on the screen.
 QRect box_of(const QImage& window)
 {
     QRect box;
@@ -77,8 +78,6 @@ QRect box_of(const QImage& window)
         for (int x = 0; x < window.width(); ++x)
             if (window.pixel(x, y) == BOX)
                 box |= QRect(x, y, 1, 1);
-    if (box.isEmpty())
-        throw std::runtime_error("no page box on the screen");
     return box;
 }
 
@@ -106,18 +105,41 @@ private:
     std::optional<QPoint> button_;
 };
 
-// Where the page box is and what it shows once the first page has long settled.
+// Where the page box is and what it shows once the first page has settled.
 struct SettledPage {
     QRect box;
     std::vector<std::uint8_t> pixels;
 };
 
+// A quarter of the way across the box, clear of a transparent gutter down its middle, the picture
+// hides the box's own colour.
+bool picture_in_box(const QImage& screen)
+{
+    const QRect box = box_of(screen);
+    return !box.isEmpty() && screen.pixel(box.left() + box.width() / 4, box.center().y()) != BOX;
+}
+
+// The whole screen once the picture is there and two looks some time apart find it unchanged.
+QImage settled_screen(ScreenProbe& probe)
+{
+    const Clock::time_point start = Clock::now();
+    QImage last;
+    for (;;) {
+        QThread::msleep(SETTLE_MS);
+        QImage screen = probe.grab(QRect(QPoint(), SCREEN));
+        if (screen == last && picture_in_box(screen))
+            return screen;
+        if (seconds_since(start) > std::chrono::duration<double>(GIVE_UP_AFTER).count())
+            throw std::runtime_error("the first page did not settle");
+        last = std::move(screen);
+    }
+}
+
 SettledPage settled_page(const VirtualDisplay& display, ScreenProbe& probe, const fs::path& viewer)
 {
     const MenuShown menu(display, probe, viewer);
     probe.click(menu.first_episode());
-    QThread::msleep(SETTLE_MS);
-    const QRect box = box_of(probe.grab(QRect(QPoint(), SCREEN)));
+    const QRect box = box_of(settled_screen(probe));
     ScreenArea area(probe.display(), box);
     const std::uint8_t* pixels = area.read();
     return {box, {pixels, pixels + area.bytes()}};
