@@ -1,9 +1,11 @@
 #include "bench/peak_memory.h"
 #include "tests/support/spread_fixture.h"
+#include "viewer/pictures/fitted_size.h"
 #include "viewer/pictures/image_cache.h"
 #include "viewer/pictures/page_image.h"
 #include "viewer/pictures/png_decoder.h"
 #include "viewer/pictures/png_source.h"
+#include "viewer/pictures/threaded_shrink.h"
 
 #include "tests/support/png_fixtures.h"
 #include "tests/support/spng_reference.h"
@@ -14,12 +16,14 @@
 #include <vips/vips8>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -155,11 +159,42 @@ void BM_ResizeStep(benchmark::State& state)
     });
 }
 
+// The shrink alone, from the spread decoded in memory by our decoder, with each set of Lanczos
+// kernels the processor runs (argument 2: 0 the fastest, 1 the baseline when that is another);
+// argument 3 the pixel ratio.
+void BM_Shrink(benchmark::State& state)
+{
+    const std::vector<const LanczosKernels*> runnable = runnable_lanczos_kernels();
+    if (std::size_t(state.range(2)) >= runnable.size()) {
+        state.SkipWithError("no second set of kernels on this processor");
+        return;
+    }
+    const LanczosKernels& kernels = *runnable[std::size_t(state.range(2))];
+    OpenedPng png = open_png(open_png_file(file_of(state)));
+    const QSize size(int(png.decoder->width()), int(png.decoder->height()));
+    std::vector<std::uint8_t> samples;
+    samples.reserve(std::size_t(png.decoder->decoded_bytes()));
+    png.decoder->for_each_row([&](const std::uint8_t* row) {
+        samples.insert(samples.end(), row, row + png.decoder->decoded_bytes() / std::uint64_t(size.height()));
+    });
+    const std::size_t row_bytes = samples.size() / std::size_t(size.height());
+    const RowFeed feed = [&](const RowTaker& take) {
+        for (int y = 0; y < size.height(); ++y)
+            take(samples.data() + std::size_t(y) * row_bytes);
+    };
+    const int ratio = int(state.range(3));
+    const std::string name = std::string("shrink_") + kernels.name + (ratio == 1 ? "/" : "_x2/") + kind(state);
+    timed(state, name, [&] {
+        benchmark::DoNotOptimize(shrunk_on_two_threads(size, png.decoder->bands(), fitted_size(size, BOX * ratio), feed, kernels));
+    });
+}
+
 const std::vector<std::vector<std::int64_t>> KINDS = {{0, 1}, {0, 1}};
 
 BENCHMARK(BM_VipsDecode)->ArgsProduct(KINDS)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpngDecode)->ArgsProduct(KINDS)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OurDecode)->ArgsProduct(KINDS)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Shrink)->ArgsProduct({{0, 1}, {0}, {0, 1}, {1, 2}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdLoad)->ArgsProduct({{0, 1}, {0, 1}, {1, 2}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WarmLoad)->ArgsProduct(KINDS)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ResizeStep)->ArgsProduct(KINDS)->Unit(benchmark::kMillisecond);
@@ -263,20 +298,50 @@ void BM_Show(benchmark::State& state)
 
 BENCHMARK(BM_Show)->DenseRange(-1, 5)->Iterations(4)->Unit(benchmark::kMillisecond);
 
+constexpr const char* HUGE_SPREAD = "huge_20000x14000";
+
+// A 20000 × 14000 spread, written once per run (which takes a while): far larger than a decoded
+// page may be kept, it streams through the shrink every time.
+void BM_HugeSpread(benchmark::State& state)
+{
+    const fs::path file = fixtures->dir / "huge.png";
+    write_huge_spread(file, 20000, 14000);
+    const PeakMemory peak;
+    ShowCost& cost = show_costs()[HUGE_SPREAD];
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        const ScaledPageImage shown = PageDecoder().load(file, BOX);
+        cost.outcome = shown.image ? "shown" : shown.error.toStdString();
+    }
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    cost.seconds = spent.count() / double(state.iterations());
+    cost.peak_mib = peak.growth_mib();
+    fs::remove(file);
+}
+
+BENCHMARK(BM_HugeSpread)->Iterations(2)->Unit(benchmark::kSecond);
+
+void print_cost(const char* name, const ShowCost& cost, const ShowCost& plain)
+{
+    std::printf("  %-18s time %6.3f  peak memory %6.3f  (%.1f ms, %ld MiB): %s\n", name, cost.seconds / plain.seconds,
+                double(cost.peak_mib) / double(std::max(plain.peak_mib, 1L)), cost.seconds * 1e3, cost.peak_mib,
+                cost.outcome.c_str());
+}
+
 void print_show_costs()
 {
     auto& costs = show_costs();
     if (!costs.contains("plain_spread"))
         return;
     const ShowCost& plain = costs["plain_spread"];
-    std::printf("\nShowing hostile files against a plain 4000 x 2800 spread (%.1f ms, %ld MiB peak) in this run:\n",
+    std::printf("\nShowing hostile files and a giant spread against a plain 4000 x 2800 spread (%.1f ms, %ld MiB peak) "
+                "in this run:\n",
                 plain.seconds * 1e3, plain.peak_mib);
-    for (const HostileCase& c : hostile_cases()) {
-        const ShowCost& cost = costs[c.name];
-        std::printf("  %-18s time %6.3f  peak memory %6.3f  (%.1f ms, %ld MiB): %s\n", c.name,
-                    cost.seconds / plain.seconds, double(cost.peak_mib) / double(std::max(plain.peak_mib, 1L)),
-                    cost.seconds * 1e3, cost.peak_mib, cost.outcome.c_str());
-    }
+    for (const HostileCase& c : hostile_cases())
+        if (costs.contains(c.name))
+            print_cost(c.name, costs[c.name], plain);
+    if (costs.contains(HUGE_SPREAD))
+        print_cost(HUGE_SPREAD, costs[HUGE_SPREAD], plain);
 }
 
 void print_ratios()
@@ -292,6 +357,12 @@ void print_ratios()
                     "resize/vips %.2f  warm %.3f ms\n",
                     k, vips * 1e3, spng * 1e3, s["ours/" + kind] / spng, s["cold/" + kind] / vips,
                     s["cold_x2/" + kind] / vips, s["resize/" + kind] / vips, s["warm/" + kind] * 1e3);
+        for (const LanczosKernels* kernels : runnable_lanczos_kernels()) {
+            const std::string shrink = std::string("shrink_") + kernels->name;
+            if (s.contains(shrink + "/" + kind))
+                std::printf("  %-21s shrink alone with %s kernels/vips %.2f  at ratio 2 %.2f\n", "", kernels->name,
+                            s[shrink + "/" + kind] / vips, s[shrink + "_x2/" + kind] / vips);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 // The most resident memory the process has held so far, in MiB.
@@ -18,6 +19,9 @@ class PeakMemory {
 public:
     PeakMemory()
     {
+        // Memory freed earlier but still held by the allocator would count as resident now, and
+        // hide the growth of a measurement that reuses it.
+        malloc_trim(0);
         std::ofstream("/proc/self/clear_refs") << "5";
         resident_ = status_mib("VmRSS:");
     }

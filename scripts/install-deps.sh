@@ -5,8 +5,10 @@ set -euo pipefail
 
 packages=(
   # build: ISA-L inflates PNG pixel data; libspng writes the tests' fixtures and checks the decoder
-  cmake ninja-build g++ pkg-config qt6-base-dev libisal-dev libicu-dev libspng-dev
+  cmake ninja-build ccache g++ pkg-config qt6-base-dev libisal-dev libicu-dev libspng-dev
   libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
+  # the first-page benchmark clicks through XTest and reads the screen with MIT-SHM
+  libxtst-dev libxext-dev
   # benchmarks only: libvips, the yardstick page decoding is measured against
   libvips-dev
   # run: the xcb platform plugin and the chosen stand-ins for "Segoe UI" and "Consolas"

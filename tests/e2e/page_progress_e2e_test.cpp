@@ -51,7 +51,7 @@ TEST(PageProgressEndToEnd, ASlowPageShowsTheBarWhileTheWindowAnswersThenItsPictu
 {
     TempDir base;
     make_episode_folders(base.path());
-    QImage page(20000, 4000, QImage::Format_Grayscale8);
+    QImage page(28000, 5600, QImage::Format_Grayscale8);
     page.fill(kGrey);
     ASSERT_TRUE(page.save(QString::fromStdString((base / "Orvel 1" / "1-1.png").string()), "PNG"));
     page = QImage();

@@ -1,6 +1,7 @@
 #include "viewer/pictures/page_image.h"
 
 #include "tests/support/png_fixtures.h"
+#include "tests/support/spread_fixture.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -17,22 +18,6 @@ long peak_resident_mib()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024;
-}
-
-// Panels of flat colour with ink lines and a transparent gutter, written row by row: a whole row
-// at a time, as the fixture has billions of samples.
-void write_huge_spread(const std::filesystem::path& file, std::uint32_t width, std::uint32_t height)
-{
-    const PngFormat format{width, height, 6, 8, false, {}, {}, {}};
-    write_png(file, format, [&](std::uint32_t y, std::uint8_t* row) {
-        for (std::uint32_t x = 0; x < width; ++x, row += 4) {
-            const bool ink = x % 701 < 6 || y % 503 < 6;
-            row[0] = ink ? 0 : std::uint8_t(x / 37);
-            row[1] = ink ? 0 : std::uint8_t(y / 29);
-            row[2] = ink ? 0 : std::uint8_t((x + y) / 97);
-            row[3] = x + 2000 > width / 2 && x < width / 2 + 2000 ? 0 : 255;
-        }
-    }, {1, true});
 }
 
 }  // namespace

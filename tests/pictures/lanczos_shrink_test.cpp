@@ -1,5 +1,6 @@
 #include "viewer/pictures/lanczos_shrink.h"
 #include "viewer/pictures/lanczos_weights.h"
+#include "viewer/pictures/threaded_shrink.h"
 
 #include "tests/support/lanczos_reference.h"
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <numeric>
+#include <string>
 #include <vector>
 
 namespace {
@@ -19,19 +21,52 @@ using Samples = std::vector<std::uint8_t>;
 // The samples of one pixel, `bands` of them.
 using SampleFn = std::function<Samples(int x, int y)>;
 
-QImage shrunk(QSize source, int bands, QSize target, const SampleFn& pixel)
+// Each set of kernels the processor runs, with both passes on one thread or on two.
+struct ShrinkPath {
+    const LanczosKernels* kernels;
+    bool two_threads;
+};
+
+std::vector<ShrinkPath> every_path()
 {
-    LanczosShrink shrink(source, bands, target);
-    Samples row;
-    for (int y = 0; y < source.height(); ++y) {
-        row.clear();
+    std::vector<ShrinkPath> paths;
+    for (const LanczosKernels* kernels : runnable_lanczos_kernels())
+        for (const bool two_threads : {false, true})
+            paths.push_back({kernels, two_threads});
+    return paths;
+}
+
+std::vector<Samples> rows_of(QSize source, const SampleFn& pixel)
+{
+    std::vector<Samples> rows(std::size_t(source.height()));
+    for (int y = 0; y < source.height(); ++y)
         for (int x = 0; x < source.width(); ++x)
             for (std::uint8_t s : pixel(x, y))
-                row.push_back(s);
+                rows[std::size_t(y)].push_back(s);
+    return rows;
+}
+
+QImage shrunk_on(const ShrinkPath& path, QSize source, int bands, QSize target, const SampleFn& pixel)
+{
+    const std::vector<Samples> rows = rows_of(source, pixel);
+    if (path.two_threads)
+        return shrunk_on_two_threads(source, bands, target, [&](const RowTaker& take) {
+            for (const Samples& row : rows)
+                take(row.data());
+        }, *path.kernels);
+    LanczosShrink shrink(source, bands, target, *path.kernels);
+    for (const Samples& row : rows)
         shrink.add_row(row.data());
-    }
     return shrink.take_result();
 }
+
+class LanczosShrinkPath : public testing::TestWithParam<ShrinkPath> {
+protected:
+    static QImage shrunk(QSize source, int bands, QSize target, const SampleFn& pixel)
+    {
+        return shrunk_on(GetParam(), source, bands, target, pixel);
+    }
+};
 
 // Premultiplied B, G, R, A as stored.
 std::array<int, 4> stored(const QImage& image, int x, int y)
@@ -72,7 +107,7 @@ TEST(LanczosWeights, TheTableHoldsEachOutputsOwnTapsOncePerLane)
     }
 }
 
-TEST(LanczosShrink, FlatTonesStayExactWhateverTheShape)
+TEST_P(LanczosShrinkPath, FlatTonesStayExactWhateverTheShape)
 {
     const struct {
         QSize source, target;
@@ -104,7 +139,7 @@ TEST(LanczosShrink, FlatTonesStayExactWhateverTheShape)
         }
 }
 
-TEST(LanczosShrink, AlphaDecidesTheFormat)
+TEST_P(LanczosShrinkPath, AlphaDecidesTheFormat)
 {
     const struct {
         int bands;
@@ -127,30 +162,77 @@ TEST(LanczosShrink, AlphaDecidesTheFormat)
     }
 }
 
+namespace {
+
+// Premultiplied B, G, R, A of one pixel's samples.
+std::array<double, 4> premultiplied_bgra(const Samples& samples)
+{
+    const double alpha = samples.size() % 2 == 0 ? samples.back() : 255.0;
+    const auto level = [&](std::size_t band) { return (samples.size() < 3 ? samples[0] : samples[band]) * alpha / 255.0; };
+    return {level(2), level(1), level(0), alpha};
+}
+
+// Every output sample against the independent computation, rounded, with no colour above its alpha.
+void expect_within_one_level_of_a_plain_lanczos3(const QImage& image, QSize source, const SampleFn& pixel)
+{
+    FloatPicture picture{source.width(), source.height(), {}};
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            picture.pixels.push_back(premultiplied_bgra(pixel(x, y)));
+    const FloatPicture expected = lanczos3_shrink(picture, image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const auto level = [&](std::size_t ch) { return std::clamp(std::round(expected.at(x, y)[ch]), 0.0, 255.0); };
+            for (std::size_t ch = 0; ch < 4; ++ch)
+                ASSERT_LE(std::abs(stored(image, x, y)[ch] - std::min(level(ch), level(3))), 1.0)
+                    << "at " << x << "," << y << " channel " << ch;
+        }
+}
+
+Samples varied_rgb(int x, int y)
+{
+    return Samples{std::uint8_t(x * 7 + y * 3), std::uint8_t((x * x + 3 * y * y) % 256), std::uint8_t((x / 9 + y / 5) % 2 * 230)};
+}
+
+}  // namespace
+
 // Opaque, so that every output sample can be held to the independent computation, not just their mean.
-TEST(LanczosShrink, EveryPixelIsWithinOneLevelOfAPlainLanczos3)
+TEST_P(LanczosShrinkPath, EveryPixelIsWithinOneLevelOfAPlainLanczos3)
 {
     const struct {
         QSize source, target;
     } cases[] = {{{37, 300}, {5, 40}}, {{300, 37}, {41, 5}}, {{64, 64}, {63, 17}}, {{97, 89}, {1, 1}}, {{50, 40}, {7, 40}}};
-    const auto pixel = [](int x, int y) {
-        return Samples{std::uint8_t(x * 7 + y * 3), std::uint8_t((x * x + 3 * y * y) % 256), std::uint8_t((x / 9 + y / 5) % 2 * 230)};
-    };
     for (const auto& c : cases) {
-        const QImage image = shrunk(c.source, 3, c.target, pixel);
-        FloatPicture source{c.source.width(), c.source.height(), {}};
-        for (int y = 0; y < source.height; ++y)
-            for (int x = 0; x < source.width; ++x) {
-                const Samples p = pixel(x, y);
-                source.pixels.push_back({double(p[2]), double(p[1]), double(p[0]), 255.0});
-            }
-        const FloatPicture expected = lanczos3_shrink(source, c.target.width(), c.target.height());
-        for (int y = 0; y < c.target.height(); ++y)
-            for (int x = 0; x < c.target.width(); ++x)
-                for (int ch = 0; ch < 4; ++ch)
-                    ASSERT_LE(std::abs(stored(image, x, y)[std::size_t(ch)]
-                                       - std::clamp(std::round(expected.at(x, y)[std::size_t(ch)]), 0.0, 255.0)),
-                              1.0)
-                        << c.source.width() << "x" << c.source.height() << " at " << x << "," << y << " channel " << ch;
+        SCOPED_TRACE(std::to_string(c.source.width()) + "x" + std::to_string(c.source.height()));
+        expect_within_one_level_of_a_plain_lanczos3(shrunk(c.source, 3, c.target, varied_rgb), c.source, varied_rgb);
     }
 }
+
+// Each layout of samples reaches the pixels in its own way; alpha runs through every level, and
+// the widths leave odd pixels over after each stretch of vector lanes.
+TEST_P(LanczosShrinkPath, EveryLayoutOfSamplesIsWithinOneLevelOfAPlainPremultipliedLanczos3)
+{
+    const struct {
+        int bands;
+        QSize source, target;
+    } cases[] = {
+        {1, {129, 31}, {9, 7}},   {2, {37, 300}, {5, 40}}, {2, {131, 20}, {3, 20}},  {3, {67, 13}, {11, 13}},
+        {4, {129, 31}, {9, 7}},   {4, {300, 37}, {41, 5}}, {4, {64, 64}, {63, 17}},  {4, {3, 2}, {3, 2}},
+    };
+    for (const auto& c : cases) {
+        const SampleFn pixel = [&](int x, int y) {
+            Samples samples = varied_rgb(x, y);
+            samples.resize(c.bands < 3 ? 1 : 3);
+            if (c.bands % 2 == 0)
+                samples.push_back(std::uint8_t(std::min(255, (x * 37 + y * 11) % 300)));
+            return samples;
+        };
+        SCOPED_TRACE(std::to_string(c.bands) + " bands, " + std::to_string(c.source.width()) + "x"
+                     + std::to_string(c.source.height()));
+        expect_within_one_level_of_a_plain_lanczos3(shrunk(c.source, c.bands, c.target, pixel), c.source, pixel);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, LanczosShrinkPath, testing::ValuesIn(every_path()), [](const auto& info) {
+    return std::string(info.param.kernels->name) + (info.param.two_threads ? "_two_threads" : "_one_thread");
+});

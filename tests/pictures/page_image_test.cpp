@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <stop_token>
 #include <thread>
 
 #include <sys/stat.h>
@@ -435,4 +436,18 @@ TEST(PageImage, OnlyTheLastDecodedPictureIsKept)
     for (const char* name : {"a.png", "b.png", "a.png"})
         pixels_of(decoder.load(dir / name, {4, 4}));
     EXPECT_EQ(decoder.decode_count(), 3u);
+}
+
+TEST(PageImage, AStopRequestEndsTheLoadAndKeepsNothing)
+{
+    const TempDir dir;
+    save_png(rgba_picture(40, 20, patterned), dir / "p.png");
+    PageDecoder decoder;
+    std::stop_source stop;
+    stop.request_stop();
+    const ScaledPageImage stopped = decoder.load(dir / "p.png", {20, 20}, true, stop.get_token());
+    EXPECT_FALSE(stopped.image);
+    EXPECT_EQ(stopped.error.toStdString(), "stopped");
+    EXPECT_EQ(pixels_of(decoder.load(dir / "p.png", {20, 20})).size(), QSize(20, 10));
+    EXPECT_EQ(decoder.decode_count(), 2u) << "the stopped load kept its picture";
 }

@@ -1,5 +1,7 @@
 #include "tests/support/spread_fixture.h"
 
+#include "tests/support/png_writer.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -23,4 +25,19 @@ Rgba spread_pixel(int x, int y)
 PngPicture comic_spread(bool transparent)
 {
     return transparent ? rgba_picture(WIDTH, HEIGHT, spread_pixel) : rgb_picture(WIDTH, HEIGHT, spread_pixel);
+}
+
+// Panels of flat colour with ink lines, zlib at its fastest level to write.
+void write_huge_spread(const std::filesystem::path& file, std::uint32_t width, std::uint32_t height)
+{
+    const PngFormat format{width, height, 6, 8, false, {}, {}, {}};
+    write_png(file, format, [&](std::uint32_t y, std::uint8_t* row) {
+        for (std::uint32_t x = 0; x < width; ++x, row += 4) {
+            const bool ink = x % 701 < 6 || y % 503 < 6;
+            row[0] = ink ? 0 : std::uint8_t(x / 37);
+            row[1] = ink ? 0 : std::uint8_t(y / 29);
+            row[2] = ink ? 0 : std::uint8_t((x + y) / 97);
+            row[3] = x + 2000 > width / 2 && x < width / 2 + 2000 ? 0 : 255;
+        }
+    }, {1, true});
 }

@@ -6,7 +6,7 @@ namespace fs = std::filesystem;
 
 DecodedPicture::DecodedPicture(QSize size, int bands) : size(size), bands(bands)
 {
-    samples = std::make_unique_for_overwrite<std::uint8_t[]>(this->bytes());
+    samples = large_buffer(this->bytes());
 }
 
 DecodedPicture::DecodedPicture(QSize size, int bands, std::optional<DecodedPicture> old) : size(size), bands(bands)
@@ -16,7 +16,7 @@ DecodedPicture::DecodedPicture(QSize size, int bands, std::optional<DecodedPictu
         return;
     }
     old.reset();
-    samples = std::make_unique_for_overwrite<std::uint8_t[]>(this->bytes());
+    samples = large_buffer(this->bytes());
 }
 
 const DecodedPicture* DecodedPageMemo::find(const fs::path& file, const FileIdentity& identity) const

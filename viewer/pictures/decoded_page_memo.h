@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/platform/large_buffer.h"
 #include "app/platform/regular_file.h"
 
 #include <QSize>
@@ -13,7 +14,7 @@
 struct DecodedPicture {
     QSize size;
     int bands = 0;
-    std::unique_ptr<std::uint8_t[]> samples;
+    LargeBuffer samples;
 
     // Left uninitialised: the decoder fills every byte.
     DecodedPicture(QSize size, int bands);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "viewer/pictures/lanczos_kernels.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -27,6 +29,7 @@ public:
     int first(int out_index) const { return firsts_[std::size_t(out_index)]; }
     int count(int out_index) const { return int(offsets_[std::size_t(out_index) + 1] - offsets_[std::size_t(out_index)]); }
     const float* weights(int out_index) const { return weights_.data() + offsets_[std::size_t(out_index)] * lanes_; }
+    LanczosTapView view() const { return {firsts_.data(), offsets_.data(), weights_.data()}; }
 
 private:
     std::size_t lanes_;

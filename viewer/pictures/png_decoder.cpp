@@ -1,5 +1,6 @@
 #include "viewer/pictures/png_decoder.h"
 
+#include "app/platform/large_buffer.h"
 #include "viewer/pictures/png_adam7.h"
 #include "viewer/pictures/png_inflate.h"
 #include "viewer/pictures/png_rows.h"
@@ -108,7 +109,7 @@ std::string PngDecoder::interlaced_rows(PngInflate& inflate, const std::function
     const auto pixel_bytes = std::size_t(bands());
     const std::size_t picture_row = std::size_t(width()) * pixel_bytes;
     // The passes between them fill every pixel.
-    const auto picture = std::make_unique_for_overwrite<std::uint8_t[]>(picture_row * height());
+    const LargeBuffer picture = large_buffer(picture_row * height());
     for (const Adam7Pass& pass : ADAM7_PASSES) {
         const std::uint32_t pass_width = pass.width(width()), pass_height = pass.height(height());
         if (pass_width == 0 || pass_height == 0)

@@ -57,10 +57,10 @@ void RowHandoff::finish()
 const std::uint8_t* RowHandoff::next_row()
 {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return abandoned_ || finished_ || released_ < published_; });
-    if (abandoned_ || released_ == published_)
+    changed_.wait(lock, [&] { return abandoned_ || finished_ || read_ < published_; });
+    if (abandoned_ || read_ == published_)
         return nullptr;
-    return slot(released_);
+    return slot(read_++);
 }
 
 void RowHandoff::release()

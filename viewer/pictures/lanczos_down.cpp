@@ -1,0 +1,75 @@
+#include "viewer/pictures/lanczos_down.h"
+
+#include "app/platform/large_buffer.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+// In a buffer of huge pages where there are any: a fresh image of several megabytes otherwise costs
+// a page fault every 4 KiB as its rows are written.
+QImage blank_result(QSize target, bool alpha_band)
+{
+    const qsizetype line = qsizetype(target.width()) * 4;
+    LargeBuffer pixels = large_buffer(std::size_t(line) * std::size_t(target.height()));
+    QImage image(pixels.get(), target.width(), target.height(), line,
+                 alpha_band ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32,
+                 [](void* bytes) { LargeBufferRelease()(static_cast<std::uint8_t*>(bytes)); }, pixels.get());
+    if (image.isNull())
+        throw std::bad_alloc();
+    pixels.release();
+    return image;
+}
+
+}  // namespace
+
+LanczosDown::LanczosDown(int source_height, QSize target, bool alpha_band, const LanczosKernels& kernels)
+    : kernels_(kernels),
+      source_height_(source_height),
+      latest_rows_(std::size_t(std::min(source_height, max_lanczos3_taps(source_height, target.height())))),
+      sum_row_(std::size_t(target.width()) * 4),
+      next_down_(lanczos3_taps(0, source_height, target.height())),
+      result_(blank_result(target, alpha_band))
+{
+    held_rows_.reserve(latest_rows_.size());
+}
+
+void LanczosDown::add_row(const float* row)
+{
+    latest_rows_[std::size_t(rows_added_) % latest_rows_.size()] = row;
+    ++rows_added_;
+    emit_ready_rows();
+}
+
+int LanczosDown::first_held_row() const
+{
+    return rows_emitted_ < result_.height() ? std::min(next_down_.first, rows_added_) : rows_added_;
+}
+
+void LanczosDown::emit_ready_rows()
+{
+    while (rows_emitted_ < result_.height() && next_down_.first + int(next_down_.weights.size()) <= rows_added_) {
+        emit_row();
+        if (++rows_emitted_ < result_.height())
+            next_down_ = lanczos3_taps(rows_emitted_, source_height_, result_.height());
+    }
+}
+
+void LanczosDown::emit_row()
+{
+    held_rows_.clear();
+    for (std::size_t k = 0; k < next_down_.weights.size(); ++k)
+        held_rows_.push_back(latest_rows_[std::size_t(next_down_.first + int(k)) % latest_rows_.size()]);
+    kernels_.sum_down(held_rows_.data(), next_down_.weights.data(), int(held_rows_.size()), sum_row_.size(),
+                      sum_row_.data());
+    kernels_.round(sum_row_.data(), result_.width(), result_.scanLine(rows_emitted_));
+}
+
+QImage LanczosDown::take_result(std::uint8_t lowest_alpha)
+{
+    // Every alpha sample was 255: the same pixels, shown as the opaque image they are.
+    if (result_.hasAlphaChannel() && lowest_alpha == 255)
+        result_.reinterpretAsFormat(QImage::Format_RGB32);
+    return std::move(result_);
+}
