@@ -55,7 +55,8 @@ public:
     enum class StandardOutput { collected, unread };
 
     ViewerRun(const VirtualDisplay& display, const std::filesystem::path& program,
-              const std::filesystem::path& working_dir = {}, StandardOutput output = StandardOutput::collected);
+              const std::filesystem::path& working_dir = {}, StandardOutput output = StandardOutput::collected,
+              const QStringList& arguments = {});
     ~ViewerRun();
     ViewerRun(const ViewerRun&) = delete;
     ViewerRun& operator=(const ViewerRun&) = delete;
