@@ -7,8 +7,8 @@
 # Without Wine it only compiles.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-dir=${1:-build/windows}
-linux_dir=${2:-$dir/linux}
+dir=$(realpath -m "${1:-build/windows}")
+linux_dir=$(realpath -m "${2:-$dir/linux}")
 launcher=$(command -v ccache || true)
 toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
 
@@ -42,7 +42,7 @@ build_program() {
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DTNWL_WINDOWS_PREFIXES="$prefixes" -DCMAKE_PREFIX_PATH="$prefixes" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DTNWL_WERROR=ON -DTNWL_BUILD_TESTS=OFF -DTNWL_BUILD_BENCH=OFF -DTNWL_BUILD_E2E_TESTS=OFF \
-    -DTNWL_HOST_DEMO_MAKER="$PWD/$linux_dir/tools/make-demo-comic" \
+    -DTNWL_HOST_DEMO_MAKER="$linux_dir/tools/make-demo-comic" \
     -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" -DCMAKE_C_COMPILER_LAUNCHER="$launcher" >/dev/null
   cmake --build "$dir/program"
   (cd "$dir/program" && cpack -G ZIP >/dev/null)
@@ -63,7 +63,7 @@ fi
 
 # A prefix of our own inside the build folder; its first creation takes a while. Mono and Gecko
 # are never asked for.
-export WINEPREFIX="$PWD/$dir/wine-prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="$dir/wine-prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 WINESERVER=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 # The prefix's wine server would otherwise linger for a few seconds after the run.
 trap '"$WINESERVER" -k 2>/dev/null || true' EXIT
@@ -73,7 +73,7 @@ start=$SECONDS
 took "the seams test" $start
 # The bundle's program then starts with a wine server of its own, on its own display.
 "$WINESERVER" -w
-bundle=$(ls "$PWD/$dir"/program/tarnwhistle-orvel-viewer-*-windows-x86_64.zip)
+bundle=$(ls "$dir"/program/tarnwhistle-orvel-viewer-*-windows-x86_64.zip)
 start=$SECONDS
 TNWL_WINE=$wine TNWL_WINDOWS_BUNDLE=$bundle "$linux_dir/tests/e2e/windows_bundle_e2e_test" || status=$?
 took "the bundle's test under Wine" $start
