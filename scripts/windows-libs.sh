@@ -110,10 +110,13 @@ build_library() {
 
 # Qt is configured against the host's own Qt tools (the same version), with its bundled third-party
 # libraries; tablet events are off as the source package leaves out the Wintab header. OpenGL stays,
-# as Qt loads it at run time on Windows and the platform plugin of this version needs it.
+# as Qt loads it at run time on Windows and the platform plugin of this version needs it. Without
+# Direct2D, the plugin of this version would still ask for Gui's DirectWrite font database, which
+# Gui builds only with Direct2D: the patch makes the plugin ask under the same condition.
 build_qt() {
   local source=$1 build=$2 prefix=$3
   shift 3
+  patch -d "$source" -p1 <"${inputs[qt]}"
   nice -n 10 cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "$@"
@@ -121,6 +124,7 @@ build_qt() {
   cmake --install "$build"
 }
 
+inputs[qt]=$root/cmake/windows/qt-directwrite-without-direct2d.patch
 qt_options=(
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
   -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_pcre2=OFF

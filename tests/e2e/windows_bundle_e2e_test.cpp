@@ -9,8 +9,10 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -43,26 +45,50 @@ fs::path unpack(const fs::path& zip, const fs::path& into)
     return {};
 }
 
-// The smallest rectangle of `area` holding every pixel that is (or, with `other_than`, is not) of
-// the colour.
-QRect bounds_of(const QImage& image, const QRect& area, QRgb colour, bool other_than = false)
+// The first and last of `count` lines holding at least `least` pixels of the box colour.
+template <typename PixelOnLine>
+std::pair<int, int> box_lines(int count, int length, int least, PixelOnLine pixel)
 {
-    QRect found;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if ((image.pixel(x, y) == colour) != other_than)
-                found |= QRect(x, y, 1, 1);
+    int first = -1, last = -1;
+    for (int line = 0; line < count; ++line) {
+        int in_box = 0;
+        for (int along = 0; along < length; ++along)
+            in_box += pixel(line, along) == kBox ? 1 : 0;
+        if (in_box >= least) {
+            first = first < 0 ? line : first;
+            last = line;
         }
     }
-    return found;
+    return {first, last};
+}
+
+// The page box: the columns, then the rows among them, with many pixels of the box colour. A few
+// pixels of smoothed text elsewhere may happen to have the same colour.
+QRect page_box(const QImage& window)
+{
+    constexpr int kLeast = 40;
+    const auto [left, right] = box_lines(window.width(), window.height(), kLeast,
+                                         [&](int x, int y) { return window.pixel(x, y); });
+    if (left < 0)
+        return {};
+    const auto [top, bottom] = box_lines(window.height(), right - left + 1, kLeast,
+                                         [&](int y, int x) { return window.pixel(left + x, y); });
+    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 // The page's picture as drawn in the page box. Fonts differ under Wine, and with them the height
 // of the bar above the box, so the box itself is not compared; the picture fits its width.
 QImage page_picture(const QImage& window)
 {
-    const QRect box = bounds_of(window, window.rect(), kBox);
-    return box.isEmpty() ? QImage() : window.copy(bounds_of(window, box, kBox, true));
+    const QRect box = page_box(window);
+    QRect picture;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (window.pixel(x, y) != kBox)
+                picture |= QRect(x, y, 1, 1);
+        }
+    }
+    return picture.isEmpty() ? QImage() : window.copy(picture);
 }
 
 // The largest difference of one colour channel between two pictures of the same size.
@@ -82,8 +108,21 @@ int largest_difference(const QImage& a, const QImage& b)
 // What one run of a program shows, from the menu through a page turn and back to the menu.
 struct Walk {
     QString window;
+    int first_button_top = -1;
     QImage menu, first, next, back, menu_again;
 };
+
+// The top of the menu's first button ("Orvel 1"): the first pixel down the menu's left margin that
+// differs from the background, the title being centred well away from it.
+int first_button_top(const QImage& menu)
+{
+    constexpr int kMargin = 30;
+    for (int y = 1; y < menu.height(); ++y) {
+        if (menu.pixel(kMargin, y) != menu.pixel(kMargin, 0))
+            return y;
+    }
+    return -1;
+}
 
 // The window's picture once drawing has had time to settle.
 QImage window_picture(const VirtualDisplay& display, const QString& window, int settle_ms = 800)
@@ -106,8 +145,9 @@ std::optional<QString> opened_line(ViewerRun& run, int timeout_ms)
     return std::nullopt;
 }
 
-// Waits through the intro, opens "Orvel 1" from the menu (its button has the keyboard focus),
-// turns a page forward and back and goes back to the menu, looking at the window after each step.
+// Waits through the intro, opens "Orvel 1" from the menu, turns a page forward and back and goes
+// back to the menu, looking at the window after each step. Under Wine without a window manager a
+// window becomes active, and its buttons take keys, only once clicked, so "Orvel 1" is clicked.
 void walk(const VirtualDisplay& display, ViewerRun& run, Walk& shots, int start_timeout_ms)
 {
     const std::optional<QString> window = display.wait_for_window(kTitle, start_timeout_ms);
@@ -115,7 +155,9 @@ void walk(const VirtualDisplay& display, ViewerRun& run, Walk& shots, int start_
     shots.window = *window;
     ASSERT_TRUE(run.wait_for_line(kIntroFinished, 60000)) << run.lines().join(u'\n').toStdString();
     shots.menu = window_picture(display, *window);
-    display.press_keys(*window, {QStringLiteral("space")});
+    shots.first_button_top = first_button_top(shots.menu);
+    ASSERT_GE(shots.first_button_top, 0) << "a button on the menu";
+    display.click(*window, QPoint(shots.menu.width() / 2, shots.first_button_top + 8));
     ASSERT_TRUE(opened_line(run, 20000)) << run.lines().join(u'\n').toStdString();
     shots.first = window_picture(display, *window, 2000);
     display.press_keys(*window, {QStringLiteral("Right")});
@@ -191,7 +233,10 @@ TEST_F(WindowsBundle, PlaysTheIntroOpensAnEpisodeTurnsPagesAsOnLinuxAndClosesCle
     EXPECT_LE(largest_difference(next, linux_next), kTolerance) << "Right: the next page's pixels";
     EXPECT_NE(next, first) << "Right turns the page";
     EXPECT_EQ(page_picture(on_wine.back), first) << "Left turns back to the first page";
-    EXPECT_EQ(on_wine.menu_again, on_wine.menu) << "Escape goes back to the menu";
+    // The window was not active at first, so its buttons may look otherwise now; the title does not.
+    const QRect title(0, 0, on_wine.menu.width(), on_wine.first_button_top);
+    EXPECT_EQ(on_wine.menu_again.copy(title), on_wine.menu.copy(title)) << "Escape goes back to the menu";
+    EXPECT_TRUE(page_picture(on_wine.menu_again).isNull()) << "no page after Escape";
 
     display.request_close(on_wine.window);
     EXPECT_EQ(run.wait_for_exit(30000), std::optional<int>(0)) << run.standard_error().toStdString();
