@@ -67,13 +67,14 @@ std::pair<int, int> box_lines(int count, int length, int least, PixelOnLine pixe
 QRect page_box(const QImage& window)
 {
     constexpr int kLeast = 40;
-    const auto [left, right] = box_lines(window.width(), window.height(), kLeast,
-                                         [&](int x, int y) { return window.pixel(x, y); });
+    const std::pair<int, int> columns = box_lines(window.width(), window.height(), kLeast,
+                                                  [&](int x, int y) { return window.pixel(x, y); });
+    const int left = columns.first;
     if (left < 0)
         return {};
-    const auto [top, bottom] = box_lines(window.height(), right - left + 1, kLeast,
-                                         [&](int y, int x) { return window.pixel(left + x, y); });
-    return QRect(QPoint(left, top), QPoint(right, bottom));
+    const std::pair<int, int> rows = box_lines(window.height(), columns.second - left + 1, kLeast,
+                                               [&](int y, int x) { return window.pixel(left + x, y); });
+    return QRect(QPoint(left, rows.first), QPoint(columns.second, rows.second));
 }
 
 // The page's picture as drawn in the page box. Fonts differ under Wine, and with them the height
