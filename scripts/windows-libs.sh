@@ -34,23 +34,24 @@ enable_sources() {
   rm -f "$tmp" "$tmp.list"
 }
 
+# install_if_changed NEW DEST: DEST gets NEW's entries, or goes when there are none.
 install_if_changed() {
-  local new=$1 dest=$2
-  [[ -s $new ]] || { [[ -e $dest ]] && rm -f "$dest" && sources_changed=1; return 0; }
-  cmp -s "$new" "$dest" && return 0
-  cp "$new" "$dest" && chmod 644 "$dest"
-  sources_changed=1
+  if [[ -s $1 ]]; then
+    cmp -s "$1" "$2" || install -m 644 "$1" "$2"
+  else
+    rm -f "$2"
+  fi
 }
 
 source_version() {
   apt-get source --only-source --print-uris "$1" 2>/dev/null | sed -n "s/^'[^']*\/${1}_\([^']*\)\.dsc' .*/\1/p"
 }
 
+# Source entries and fresh package lists, unless every package's source is already known.
 ensure_sources() {
   local package
   for package in "$@"; do
     [[ -n $(source_version "$package") ]] && continue
-    sources_changed=0
     enable_sources
     log "updating the package lists for source entries"
     apt-get update -qq >&2
