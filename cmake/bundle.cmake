@@ -2,9 +2,19 @@
 # file by which it knows it runs from a bundle, and a comic carried in resources/.
 install(TARGETS tarnwhistle-orvel-viewer RUNTIME DESTINATION .)
 install(FILES cmake/tarnwhistle-bundle DESTINATION .)
-if(TARGET make-demo-comic)
+# A cross build cannot run its own demo maker, so it is given the one of a native build.
+if(CMAKE_CROSSCOMPILING)
+  set(TNWL_HOST_DEMO_MAKER "" CACHE FILEPATH "make-demo-comic of a native build, which fills resources/")
+  set(demo_maker "${TNWL_HOST_DEMO_MAKER}")
+  if(NOT demo_maker)
+    message(FATAL_ERROR "A cross build needs -DTNWL_HOST_DEMO_MAKER=<native make-demo-comic>")
+  endif()
+elseif(TARGET make-demo-comic)
+  set(demo_maker "$<TARGET_FILE:make-demo-comic>")
+endif()
+if(demo_maker)
   install(CODE "
-    execute_process(COMMAND \"$<TARGET_FILE:make-demo-comic>\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/resources\"
+    execute_process(COMMAND \"${demo_maker}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/resources\"
                     COMMAND_ERROR_IS_FATAL ANY)")
 endif()
 

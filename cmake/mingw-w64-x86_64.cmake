@@ -5,7 +5,11 @@ set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+# The Windows builds of the libraries (their prefixes as printed by scripts/windows-libs.sh) are
+# searched like the compiler's own root.
+set(TNWL_WINDOWS_PREFIXES "" CACHE STRING "Prefixes of the cross-built Windows libraries")
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TNWL_WINDOWS_PREFIXES)
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32 ${TNWL_WINDOWS_PREFIXES})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -19,8 +19,9 @@ packages=(
   dpkg-dev lintian desktop-file-utils appstream
   # fuzzing: clang's libFuzzer and sanitizer runtimes, llvm-symbolizer for readable reports
   clang libclang-rt-14-dev llvm
-  # the Windows platform seams: cross compiler, GoogleTest sources, and Wine to run the tests
-  g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix googletest wine wine64
+  # the Windows side: cross compiler, GoogleTest sources, and Wine to run the tests; the assembler
+  # of ISA-L's Windows build (scripts/windows-libs.sh, which unpacks sources with dpkg-dev)
+  g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix googletest wine wine64 nasm
 )
 
 missing=()

@@ -4,8 +4,9 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer;
 # then the tests of the picture pipeline's threads and of the log echo's writer, which need no
 # widgets, under ThreadSanitizer;
-# then each fuzz target for a short while; then the Windows platform seams, cross-compiled and
-# run under Wine.
+# then each fuzz target for a short while; then the Windows side: the platform seams, and the whole
+# program with its libraries (built once into a cache), cross-compiled, zipped and run under Wine
+# beside the release build's program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -27,4 +28,4 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsa
 
 bash scripts/fuzz.sh
 
-bash scripts/windows-tests.sh build/windows
+bash scripts/windows-tests.sh build/windows build/release

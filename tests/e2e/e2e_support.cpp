@@ -181,7 +181,7 @@ void VirtualDisplay::request_close(const QString& window) const
 }
 
 ViewerRun::ViewerRun(const VirtualDisplay& display, const fs::path& program, const fs::path& working_dir,
-                     StandardOutput output, const QProcessEnvironment& extra)
+                     StandardOutput output, const QProcessEnvironment& extra, const QStringList& arguments)
 {
     int write_end = -1;
     if (output == StandardOutput::unread)
@@ -194,7 +194,7 @@ ViewerRun::ViewerRun(const VirtualDisplay& display, const fs::path& program, con
     QObject::connect(&process_, &QProcess::readyReadStandardOutput, &process_, [this] { collect_output(); });
     started_at_ms_ = QDateTime::currentMSecsSinceEpoch();
     end_with_parent(process_, write_end);
-    process_.start(QString::fromStdString(program.string()), {});
+    process_.start(QString::fromStdString(program.string()), arguments);
     if (write_end >= 0)
         ::close(write_end);
     if (!process_.waitForStarted(10000))

@@ -73,7 +73,7 @@ public:
     // `extra` is added to the display's environment.
     ViewerRun(const VirtualDisplay& display, const std::filesystem::path& program,
               const std::filesystem::path& working_dir = {}, StandardOutput output = StandardOutput::collected,
-              const QProcessEnvironment& extra = {});
+              const QProcessEnvironment& extra = {}, const QStringList& arguments = {});
     ~ViewerRun();
     ViewerRun(const ViewerRun&) = delete;
     ViewerRun& operator=(const ViewerRun&) = delete;
