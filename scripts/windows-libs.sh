@@ -135,6 +135,8 @@ qt_options=(
   # Modules and plugins the program does not link.
   -DFEATURE_testlib=OFF -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF -DFEATURE_concurrent=OFF
   -DFEATURE_direct2d=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
+  # Windows draws text with its own font engines; the documents' formats are never written or read.
+  -DFEATURE_freetype=OFF -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
 )
 
 # write_pkgconfig PREFIX NAME VERSION CFLAGS LIBS: a pkg-config file for a library built here.
