@@ -5,19 +5,11 @@
 # then the tests of the picture pipeline's threads and of the log echo's writer, which need no
 # widgets, under ThreadSanitizer;
 # then each fuzz target for a short while; then the Windows side: the platform seams, and the whole
-# program with its libraries (built once into a cache, from the start in the background),
-# cross-compiled, zipped and run under Wine beside the release build's program.
+# program with its libraries (built once into a cache), cross-compiled, zipped and run under Wine
+# beside the release build's program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-
-# The Windows libraries take longest to build from source, so they build from the start, at the
-# lowest priority: they take the cores that the tests leave idle, and the Windows steps at the end
-# wait for them. In a session of their own, so that a failing step stops them too.
-mkdir -p build
-setsid nice -n 19 bash scripts/windows-libs.sh >/dev/null 2>build/windows-libs.log &
-windows_libs=$!
-trap 'kill -- -$windows_libs 2>/dev/null || true' EXIT
 
 bash scripts/build.sh build/release Release -DTNWL_WERROR=ON
 ctest --test-dir build/release --output-on-failure --timeout 600 -LE package
@@ -36,5 +28,4 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsa
 
 bash scripts/fuzz.sh
 
-wait $windows_libs || { cat build/windows-libs.log; exit 1; }
 bash scripts/windows-tests.sh build/windows build/release
