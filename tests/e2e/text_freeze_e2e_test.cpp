@@ -1,4 +1,5 @@
 #include "app/rules/break_hints.h"
+#include "app/rules/text_slices.h"
 #include "app/rules/visible_controls.h"
 #include "tests/e2e/accessibility_bus.h"
 #include "tests/e2e/accessible_texts.h"
@@ -68,9 +69,22 @@ bool shows_colour(const VirtualDisplay& display, const QString& window, QRgb col
     return false;
 }
 
+// The text as a panel holds it: each piece of a paragraph longer than a slice is a paragraph.
+QString held_form(const QString& text)
+{
+    QString form;
+    for (qsizetype from = 0, end = 0; from < text.size(); from = end) {
+        end = slice_end(text, from);
+        form += QStringView(text).sliced(from, end - from);
+        if (ends_within_paragraph(text, end))
+            form += u'\n';
+    }
+    return with_visible_controls(form);
+}
+
 bool holds_whole(const QStringList& texts, const QString& text)
 {
-    const QString shown = with_visible_controls(text);
+    const QString shown = held_form(text);
     return std::ranges::any_of(texts, [&](QString held) { return held.remove(BREAK_HINT) == shown; });
 }
 
