@@ -67,8 +67,13 @@ void TextFeed::show(const QString& text)
     next_step_.stop();
     joins_.clear();
     view_->document()->clear();
-    prepare_slice();
-    put_in_slice();
+    // A paragraph longer than a slice waits for the next turns, when a panel being shown has its
+    // final width: put in at once, at the width of a panel not yet laid out, the view came to show
+    // a later piece at its top.
+    if (!ends_within_paragraph(text_, slice_end(text_, 0))) {
+        prepare_slice();
+        put_in_slice();
+    }
     if (!complete())
         next_step_.start();
 }

@@ -13,8 +13,8 @@ class QPlainTextEdit;
 // view shows it (visible control characters, break hints). Each turn of the event loop does one
 // step: it works out the next slice's shown form, or puts that slice in, where it is laid out. No
 // turn takes more than a slice, however long the text or its paragraphs, and between the steps the
-// window answers whatever came meanwhile. The first slice goes in at once; the rest follow at the
-// end, where they move neither the view nor a selection. A paragraph longer than a slice is held
+// window answers whatever came meanwhile. A first slice of whole paragraphs goes in at once; the
+// rest follow at the end, where they move neither the view nor a selection. A paragraph longer than a slice is held
 // as pieces, each a paragraph of the view's own, joined again when copied. A child of its view: it
 // lives as long as the view does.
 class TextFeed : public QObject {

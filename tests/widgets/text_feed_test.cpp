@@ -71,6 +71,17 @@ TEST_F(TextFeedTest, ATextOfManyLinesGoesInASliceAtATime)
     EXPECT_TRUE(held() == text) << held().size();
 }
 
+// Put in at once, before a panel being shown has its width, the view came to show a later piece at
+// its top.
+TEST_F(TextFeedTest, AFirstParagraphLongerThanASliceWaitsForLaterTurns)
+{
+    const QString text = QString(3 * TEXT_SLICE_SIZE, u'x') + QStringLiteral("\nend");
+    replace_text(view_, text);
+    EXPECT_TRUE(held().isEmpty());
+    turns_until_complete();
+    EXPECT_TRUE(held() == text) << held().size();
+}
+
 // Laid out whole, the longest paragraphs would keep the window waiting for seconds.
 TEST_F(TextFeedTest, ALongParagraphGoesInAPieceAtATimeAndIsCopiedWhole)
 {

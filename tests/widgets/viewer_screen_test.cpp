@@ -1,8 +1,8 @@
 #include "tests/support/viewer_test_support.h"
 
 #include "app/rules/break_hints.h"
-#include "app/rules/text_slices.h"
 #include "app/rules/constants.h"
+#include "app/rules/text_slices.h"
 
 #include <QFontMetrics>
 #include <QFrame>
