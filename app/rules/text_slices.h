@@ -2,9 +2,9 @@
 
 #include <QStringView>
 
-// A text goes into a view this many characters at a time, in whole paragraphs: building and
-// laying out a slice takes milliseconds, while a hundred thousand lines built at once keep the
-// event loop waiting for a third of a second or more.
+// A text goes into a view this many characters at a time, in whole paragraphs where they fit:
+// building and laying out a slice takes milliseconds, while a hundred thousand lines built at once
+// keep the event loop waiting for a third of a second or more.
 inline constexpr qsizetype TEXT_SLICE_SIZE = 16 * 1024;
 
 // The end of the slice of `text` that starts at `from`: just after the last line end within

@@ -14,9 +14,9 @@ class QPlainTextEdit;
 // step: it works out the next slice's shown form, or puts that slice in, where it is laid out. No
 // turn takes more than a slice, however long the text or its paragraphs, and between the steps the
 // window answers whatever came meanwhile. A first slice of whole paragraphs goes in at once; the
-// rest follow at the end, where they move neither the view nor a selection. A paragraph longer than a slice is held
-// as pieces, each a paragraph of the view's own, joined again when copied. A child of its view: it
-// lives as long as the view does.
+// rest follow at the end, where they move neither the view nor a selection. A paragraph longer
+// than a slice is held as pieces, each a paragraph of the view's own, joined again when copied. A
+// child of its view: it lives as long as the view does.
 class TextFeed : public QObject {
 public:
     explicit TextFeed(QPlainTextEdit* view);
