@@ -29,7 +29,6 @@ protected:
         panel_.show();
     }
 
-    TextFeed& feed() { return TextFeed::of(view_); }
     // Turns of the event loop until the view holds the whole text; how many it took.
     int turns_until_complete()
     {
