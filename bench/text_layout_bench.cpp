@@ -7,8 +7,8 @@
 // - BM_ViewerSession: the real viewer in Xvfb turning from a page without a text to a page with
 //   each hostile text, without an accessibility bus and with at-spi's bus and a screen reader
 //   listening: the longest the window left a _NET_WM_PING unanswered after the key.
-#include "app/rules/break_hints.h"
 #include "app/widgets/fonts.h"
+#include "app/widgets/text_feed.h"
 #include "app/widgets/text_view.h"
 #include "tests/e2e/accessibility_bus.h"
 #include "tests/e2e/e2e_support.h"
@@ -50,11 +50,9 @@ struct Panel {
     }
 };
 
-// Whether the view holds as many characters as the text, break hints aside; control characters
-// keep their count in the form shown.
-bool holds_all_of(const QPlainTextEdit& view, const QString& text)
+bool holds_all(QPlainTextEdit* view)
 {
-    return view.toPlainText().remove(BREAK_HINT).size() == text.size();
+    return TextFeed::of(view).complete();
 }
 
 // From showing the text until the view holds all of it and has painted it: the longest time the
@@ -64,7 +62,7 @@ double longest_turn_seconds(Panel& panel, const QString& text)
     Clock::time_point start = Clock::now();
     replace_text(panel.view, text);
     double longest = seconds_since(start);
-    for (int after_the_end = 0; after_the_end < 3; after_the_end += holds_all_of(*panel.view, text)) {
+    for (int after_the_end = 0; after_the_end < 3; after_the_end += holds_all(panel.view)) {
         start = Clock::now();
         QCoreApplication::processEvents();
         longest = std::max(longest, seconds_since(start));
@@ -76,7 +74,7 @@ double seconds_to_lay_out(Panel& panel, const QString& text)
 {
     const Clock::time_point start = Clock::now();
     replace_text(panel.view, text);
-    while (!holds_all_of(*panel.view, text))
+    while (!holds_all(panel.view))
         QCoreApplication::processEvents();
     benchmark::DoNotOptimize(panel.view->grab());
     return seconds_since(start);
@@ -108,9 +106,17 @@ BENCHMARK(BM_LayOutUnbrokenLine)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
+// The hostile texts and a line as long as a companion text may be.
+std::vector<HostileText> bench_texts()
+{
+    std::vector<HostileText> texts = hostile_texts();
+    texts.push_back({"longest_line", longest_line()});
+    return texts;
+}
+
 void BM_LongestTurn(benchmark::State& state)
 {
-    const HostileText hostile = hostile_texts().at(std::size_t(state.range(0)));
+    const HostileText hostile = bench_texts().at(std::size_t(state.range(0)));
     const QString ordinary = ordinary_text();
     state.SetLabel(hostile.name);
     Panel panel;
@@ -124,7 +130,7 @@ void BM_LongestTurn(benchmark::State& state)
     }
     state.counters["ratio_to_ordinary_text"] = hostile_total / ordinary_total;
 }
-BENCHMARK(BM_LongestTurn)->ArgName("text")->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LongestTurn)->ArgName("text")->DenseRange(0, 5)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Long enough for the longest of the texts to go in on a busy machine.
 constexpr int WATCH_MS = 8000;
@@ -145,7 +151,7 @@ std::vector<HostileText> session_pages(const std::vector<HostileText>& texts)
 void BM_ViewerSession(benchmark::State& state)
 {
     std::vector<HostileText> texts{{"ordinary", ordinary_text()}};
-    for (HostileText& hostile : hostile_texts())
+    for (HostileText& hostile : bench_texts())
         texts.push_back(std::move(hostile));
     TempDir base;
     write_text_episode(base.path(), session_pages(texts));

@@ -8,6 +8,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace {
 
 // Line ends stay where they are, so a slice of whole paragraphs gets the hints and stand-ins
@@ -41,11 +43,18 @@ TextFeed::TextFeed(QPlainTextEdit* view) : QObject(view), view_(view)
 
 TextFeed& TextFeed::of(QPlainTextEdit* view)
 {
-    for (QObject* child : view->children()) {
-        if (auto* feed = dynamic_cast<TextFeed*>(child))
-            return *feed;
-    }
+    if (const TextFeed* feed = find(view))
+        return *const_cast<TextFeed*>(feed);
     return *new TextFeed(view);
+}
+
+const TextFeed* TextFeed::find(const QPlainTextEdit* view)
+{
+    for (const QObject* child : view->children()) {
+        if (auto* feed = dynamic_cast<const TextFeed*>(child))
+            return feed;
+    }
+    return nullptr;
 }
 
 void TextFeed::show(const QString& text)
@@ -56,10 +65,12 @@ void TextFeed::show(const QString& text)
     fed_ = 0;
     prepared_.reset();
     next_step_.stop();
+    joins_.clear();
     view_->document()->clear();
-    // A longer first paragraph waits for the next turns, when a panel being shown has its final
-    // width: laid out at once, it would be laid out again at every resize on the way there.
-    if (slice_end(text_, 0) <= TEXT_SLICE_SIZE) {
+    // A paragraph longer than a slice waits for the next turns, when a panel being shown has its
+    // final width: put in at once, at the width of a panel not yet laid out, the view came to show
+    // a later piece at its top.
+    if (!ends_within_paragraph(text_, slice_end(text_, 0))) {
         prepare_slice();
         put_in_slice();
     }
@@ -85,6 +96,10 @@ void TextFeed::prepare_slice()
 
 void TextFeed::put_in_slice()
 {
+    if (ends_within_paragraph(text_, prepared_end_)) {
+        joins_.push_back(view_->document()->characterCount() - 1 + int(prepared_->size()));
+        *prepared_ += u'\n';
+    }
     append(view_->document(), *prepared_);
     // The caret of the empty view went along with the first slice; back at the start, where a
     // screen reader reads from, the later slices leave it there.
@@ -92,4 +107,19 @@ void TextFeed::put_in_slice()
         view_->moveCursor(QTextCursor::Start);
     fed_ = prepared_end_;
     prepared_.reset();
+}
+
+QString TextFeed::copied(int from, int to) const
+{
+    QTextCursor range(view_->document());
+    range.setPosition(from);
+    range.setPosition(to, QTextCursor::KeepAnchor);
+    // One character for each position, as the joins are counted.
+    QString text = range.selectedText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    const auto first = std::ranges::lower_bound(joins_, range.selectionStart());
+    const auto last = std::ranges::lower_bound(joins_, range.selectionEnd());
+    for (auto join = last; join != first;)
+        text.remove(*--join - range.selectionStart(), 1);
+    return text;
 }

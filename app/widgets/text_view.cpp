@@ -2,13 +2,35 @@
 
 #include "app/widgets/text_feed.h"
 
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
 
+namespace {
+
+// Copies and drags what its feed was given, without the paragraph ends that split long paragraphs.
+class ReadOnlyTextView : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override
+    {
+        const TextFeed* feed = TextFeed::find(this);
+        if (!feed)
+            return QPlainTextEdit::createMimeDataFromSelection();
+        auto* data = new QMimeData;
+        data->setText(feed->copied(textCursor().selectionStart(), textCursor().selectionEnd()));
+        return data;
+    }
+};
+
+}  // namespace
+
 QPlainTextEdit* make_read_only_text_view(QWidget* parent, const QFont& font)
 {
-    auto* view = new QPlainTextEdit(parent);
+    auto* view = new ReadOnlyTextView(parent);
     view->setFont(font);
     view->setReadOnly(true);
     view->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -1,4 +1,5 @@
 #include "app/rules/break_hints.h"
+#include "app/rules/text_slices.h"
 #include "app/rules/visible_controls.h"
 #include "tests/e2e/accessibility_bus.h"
 #include "tests/e2e/accessible_texts.h"
@@ -10,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <algorithm>
 #include <string>
 
@@ -20,9 +24,13 @@ const QString kTitle = QStringLiteral("Tarnwhistle Orvel Viewer");
 // for a machine shared with other builds, where the same turns took up to 0.41 s, and still
 // catches the freezes of a text laid out whole (1.2 s for letters, 2.2 s for NULs with a bus).
 constexpr int LONGEST_UNANSWERED_MS = 600;
-// Long enough for the longest of the texts to go in on a busy machine; the window is asked all along.
-constexpr int WATCH_MS = 8000;
+// The window is asked all along while a text goes in, a slice a turn: long enough for every slice on
+// a busy machine, but no longer than WATCH_MS.
 constexpr int BLANK_WATCH_MS = 1000;
+constexpr int SLICE_WATCH_MS = 150;
+constexpr int WATCH_MS = 8000;
+// Once the watch is over, how long a screen reader may wait for the whole text.
+constexpr int WHOLE_WAIT_MS = 20000;
 
 // What hangs while the pages turn: at-spi's registry and the screen reader, so that nobody reads
 // the events that come; or the accessibility bus's daemon itself, so that nothing is carried.
@@ -68,10 +76,45 @@ bool shows_colour(const VirtualDisplay& display, const QString& window, QRgb col
     return false;
 }
 
+// The text as a panel holds it: each piece of a paragraph longer than a slice is a paragraph.
+QString held_form(const QString& text)
+{
+    QString form;
+    for (qsizetype from = 0, end = 0; from < text.size(); from = end) {
+        end = slice_end(text, from);
+        form += QStringView(text).sliced(from, end - from);
+        if (ends_within_paragraph(text, end))
+            form += u'\n';
+    }
+    return with_visible_controls(form);
+}
+
+int watch_ms(const QString& text)
+{
+    if (text.isEmpty())
+        return BLANK_WATCH_MS;
+    int slices = 0;
+    for (qsizetype from = 0; from < text.size(); from = slice_end(text, from))
+        ++slices;
+    return std::min(WATCH_MS, BLANK_WATCH_MS + SLICE_WATCH_MS * slices);
+}
+
 bool holds_whole(const QStringList& texts, const QString& text)
 {
-    const QString shown = with_visible_controls(text);
+    const QString shown = held_form(text);
     return std::ranges::any_of(texts, [&](QString held) { return held.remove(BREAK_HINT) == shown; });
+}
+
+bool comes_whole(const AccessibilityBus& bus, qint64 pid, const QString& text)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!holds_whole(accessible_texts(bus.connection(), pid), text)) {
+        if (clock.elapsed() > WHOLE_WAIT_MS)
+            return false;
+        QThread::msleep(200);
+    }
+    return true;
 }
 
 TEST_P(TextFreezeEndToEnd, TheWindowAnswersWhileEachHostileTextGoesIn)
@@ -103,8 +146,7 @@ TEST_P(TextFreezeEndToEnd, TheWindowAnswersWhileEachHostileTextGoesIn)
         std::optional<StoppedProcess> stopped_daemon;
         if (mode.hung == Hung::daemon)
             stopped_daemon.emplace(bus->daemon_process());
-        const int watch_ms = shown.text.isEmpty() ? BLANK_WATCH_MS : WATCH_MS;
-        const int longest = longest_unanswered_after_key(display, ping, *window, key, watch_ms);
+        const int longest = longest_unanswered_after_key(display, ping, *window, key, watch_ms(shown.text));
         stopped_daemon.reset();
         key = QStringLiteral("Right");
         EXPECT_LT(longest, LONGEST_UNANSWERED_MS) << "page " << page + 1 << ": " << shown.name;
@@ -113,8 +155,8 @@ TEST_P(TextFreezeEndToEnd, TheWindowAnswersWhileEachHostileTextGoesIn)
             continue;
         RecordProperty(std::string("longest_unanswered_ms_") + shown.name, longest);
         if (bus) {
-            EXPECT_TRUE(holds_whole(accessible_texts(bus->connection(), run.process_id()), shown.text))
-                << shown.name << ": no text of the window is the page's text, whole, as the watch ends";
+            EXPECT_TRUE(comes_whole(*bus, run.process_id(), shown.text))
+                << shown.name << ": no text of the window became the page's text, whole";
         }
     }
 }

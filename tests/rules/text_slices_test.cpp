@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 QStringList slices_of(const QString& text)
@@ -38,15 +40,59 @@ TEST(TextSlices, SlicesEndAfterTheLastLineEndThatFits)
     EXPECT_EQ(slices_of(almost + QStringLiteral("ab\ncd")), (QStringList{almost, QStringLiteral("ab\ncd")}));
 }
 
-TEST(TextSlices, AParagraphLongerThanASliceIsASliceOfItsOwn)
+struct LongParagraph {
+    const char* name;
+    QString text;
+    // Where each piece but the last may end, as a test of the piece's text.
+    bool (*good_end)(const QString& piece);
+};
+
+bool after_a_space(const QString& piece)
 {
-    const QString before = QStringLiteral("before\n");
-    const QString paragraph = line_of(3 * TEXT_SLICE_SIZE);
-    const QString after = QStringLiteral("after");
-    EXPECT_EQ(slices_of(before + paragraph + after), (QStringList{before, paragraph, after}));
-    const QString unended = QString(2 * TEXT_SLICE_SIZE, u'x');
-    EXPECT_EQ(slices_of(unended), QStringList{unended});
-    EXPECT_EQ(slices_of(before + unended), (QStringList{before, unended}));
+    return piece.endsWith(u' ');
+}
+
+bool anywhere(const QString&)
+{
+    return true;
+}
+
+// No character is cut from its accent, and no surrogate pair in two.
+bool whole_clusters(const QString& piece)
+{
+    return !piece.back().isHighSurrogate() && !piece.endsWith(u'e');
+}
+
+TEST(TextSlices, AParagraphLongerThanASliceGoesInAsPiecesThatEndWhereItMayBreak)
+{
+    const std::vector<LongParagraph> cases{
+        {"words", QStringLiteral("word ").repeated(TEXT_SLICE_SIZE) + QStringLiteral("\nafter"), after_a_space},
+        {"unbroken", QString(3 * TEXT_SLICE_SIZE + 5, u'x'), anywhere},
+        {"accents", QStringLiteral("e\u0301").repeated(TEXT_SLICE_SIZE + 7), whole_clusters},
+        {"astral", QStringLiteral("\U0001F989x").repeated(TEXT_SLICE_SIZE), whole_clusters},
+        {"one_long_cluster", u'e' + QString(2 * TEXT_SLICE_SIZE, QChar(0x301)), anywhere},
+    };
+    for (const LongParagraph& c : cases) {
+        const QStringList slices = slices_of(c.text);
+        EXPECT_EQ(slices.join(QString()), c.text) << c.name;
+        ASSERT_GE(slices.size(), 3) << c.name;
+        qsizetype end = 0;
+        for (const QString& slice : slices.first(slices.size() - 1)) {
+            end += slice.size();
+            EXPECT_LE(slice.size(), TEXT_SLICE_SIZE) << c.name;
+            EXPECT_GT(slice.size(), TEXT_SLICE_SIZE - 5) << c.name << ": a piece as long as fits";
+            EXPECT_TRUE(c.good_end(slice)) << c.name << " at " << end;
+            EXPECT_TRUE(ends_within_paragraph(c.text, end)) << c.name << " at " << end;
+        }
+        EXPECT_FALSE(ends_within_paragraph(c.text, c.text.size())) << c.name;
+    }
+}
+
+TEST(TextSlices, TheLineBeforeALongParagraphIsASliceOfItsOwn)
+{
+    const QString text = QStringLiteral("before\n") + QString(2 * TEXT_SLICE_SIZE, u'x');
+    EXPECT_EQ(slices_of(text).front(), QStringLiteral("before\n"));
+    EXPECT_FALSE(ends_within_paragraph(text, 7));
 }
 
 TEST(TextSlices, ManyShortLinesGoInWholeAndAsFullSlicesAsFit)

@@ -1,5 +1,7 @@
 #include "tests/support/hostile_texts.h"
 
+#include "viewer/rules/companion_text.h"
+
 namespace {
 
 constexpr qsizetype TEXT_BYTES = 200 * 1024;
@@ -22,6 +24,12 @@ std::vector<HostileText> hostile_texts()
         {"mixed_scripts", repeated_to_size(QStringLiteral("Orvel\u039f\u03c1\u03b2\u03b5\u03bb\u0623\u0648\u0631\u0641\u0644"
                                                             "\u5965\u7ef4\u5c14\U0001F989"))},
     };
+}
+
+QString longest_line()
+{
+    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+    return letters.repeated(TEXT_READ_LIMIT / letters.size());
 }
 
 QString ordinary_text()

@@ -15,5 +15,8 @@ struct HostileText {
 // (Latin, Greek, Arabic, CJK, emoji, without a space), and 100,000 short lines.
 std::vector<HostileText> hostile_texts();
 
+// One line of letters as long as a companion text may be.
+QString longest_line();
+
 // Words and paragraphs as people write them, about as long as the hostile texts.
 QString ordinary_text();

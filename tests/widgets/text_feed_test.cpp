@@ -7,7 +7,9 @@
 #include "tests/support/hostile_texts.h"
 #include "tests/support/qt_printers.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -27,7 +29,6 @@ protected:
         panel_.show();
     }
 
-    TextFeed& feed() { return TextFeed::of(view_); }
     // Turns of the event loop until the view holds the whole text; how many it took.
     int turns_until_complete()
     {
@@ -36,7 +37,9 @@ protected:
             QCoreApplication::processEvents();
         return turns;
     }
-    QString held() const { return view_->toPlainText().remove(BREAK_HINT); }
+    // What the view holds, as copying it gives it.
+    QString held() const { return feed().copied(0, view_->document()->characterCount() - 1).remove(BREAK_HINT); }
+    const TextFeed& feed() const { return *TextFeed::find(view_); }
 
     QWidget panel_;
     QPlainTextEdit* view_;
@@ -67,17 +70,42 @@ TEST_F(TextFeedTest, ATextOfManyLinesGoesInASliceAtATime)
     EXPECT_TRUE(held() == text) << held().size();
 }
 
-// Laid out at once, it would be laid out again when a panel being shown reaches its width.
+// Put in at once, before a panel being shown has its width, the view came to show a later piece at
+// its top.
 TEST_F(TextFeedTest, AFirstParagraphLongerThanASliceWaitsForLaterTurns)
 {
-    const QString paragraph = QString(3 * TEXT_SLICE_SIZE, u'x') + u'\n';
-    replace_text(view_, paragraph + QStringLiteral("end"));
+    const QString text = QString(3 * TEXT_SLICE_SIZE, u'x') + QStringLiteral("\nend");
+    replace_text(view_, text);
     EXPECT_TRUE(held().isEmpty());
-    while (held().isEmpty() && !feed().complete())
-        QCoreApplication::processEvents();
-    EXPECT_TRUE(held() == paragraph) << held().size();
     turns_until_complete();
-    EXPECT_TRUE(held() == paragraph + QStringLiteral("end")) << held().size();
+    EXPECT_TRUE(held() == text) << held().size();
+}
+
+// Laid out whole, the longest paragraphs would keep the window waiting for seconds.
+TEST_F(TextFeedTest, ALongParagraphGoesInAPieceAtATimeAndIsCopiedWhole)
+{
+    const QString paragraph = QStringLiteral("word ").repeated(2 * TEXT_SLICE_SIZE) + QString(3 * TEXT_SLICE_SIZE, u'x');
+    const QString text = QStringLiteral("before\n") + paragraph + QStringLiteral("\nafter");
+    replace_text(view_, text);
+    for (qsizetype before = held().size(); !feed().complete(); before = held().size()) {
+        QCoreApplication::processEvents();
+        EXPECT_LE(held().size() - before, TEXT_SLICE_SIZE);
+    }
+    EXPECT_GE(view_->document()->blockCount(), int(paragraph.size() / TEXT_SLICE_SIZE));
+
+    view_->selectAll();
+    view_->copy();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().remove(BREAK_HINT) == text);
+    // From within the first piece to within the second, across the paragraph end between them.
+    const QTextBlock second = view_->document()->findBlockByNumber(2);
+    QTextCursor across(view_->document());
+    across.setPosition(second.position() - 10);
+    across.setPosition(second.position() + 10, QTextCursor::KeepAnchor);
+    view_->setTextCursor(across);
+    view_->copy();
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_EQ(copied.size(), 19);
+    EXPECT_FALSE(copied.contains(u'\n'));
 }
 
 TEST_F(TextFeedTest, ATextShowsFromItsStartWithTheCaretBeforeItsFirstCharacter)
@@ -147,9 +175,10 @@ TEST_F(TextFeedTest, ScrollingToTheEndOfALongLineShowsItsLastVisualLine)
     turns_until_complete();
     QScrollBar* bar = view_->verticalScrollBar();
     bar->setValue(bar->maximum());
-    const QTextLayout* layout = view_->document()->firstBlock().layout();
+    const QTextBlock last = view_->document()->lastBlock();
     const int bottom = view_->cursorForPosition(QPoint(2, view_->viewport()->height() - 4)).position();
-    EXPECT_EQ(layout->lineForTextPosition(bottom).lineNumber(), layout->lineCount() - 1);
+    ASSERT_GE(bottom, last.position());
+    EXPECT_EQ(last.layout()->lineForTextPosition(bottom - last.position()).lineNumber(), last.layout()->lineCount() - 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/rules/break_hints.h"
 #include "app/rules/constants.h"
+#include "app/rules/text_slices.h"
 
 #include <QFontMetrics>
 #include <QFrame>
@@ -316,7 +317,8 @@ bool breaks_between_words_or_inside_the_run(const QString& before, const QString
 
 TEST_F(ViewerScreen, ALongUnbrokenLineWrapsWithinThePanelAndOrdinaryWordsStayWhole)
 {
-    const QString text = QStringLiteral("Ordinary words come first, ") + QString(20000, u'x')
+    // Within a slice, which goes in at once.
+    const QString text = QStringLiteral("Ordinary words come first, ") + QString(TEXT_SLICE_SIZE / 2, u'x')
                          + QStringLiteral(" and ordinary words follow it to the end.");
     show_viewer_screen();
     app()._show_left_text(text);
