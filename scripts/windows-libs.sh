@@ -110,14 +110,19 @@ build_library() {
 }
 
 # Qt is configured against the host's own Qt tools (the same version), with its bundled third-party
-# libraries; tablet events are off as the source package leaves out the Wintab header. OpenGL stays,
-# as Qt loads it at run time on Windows and the platform plugin of this version needs it. Without
-# Direct2D, the plugin of this version would still ask for Gui's DirectWrite font database, which
-# Gui builds only with Direct2D: the patch makes the plugin ask under the same condition.
+# libraries; tablet events are off as the source package leaves out the Wintab header. Gui's OpenGL
+# stays, as Qt loads it at run time on Windows and the platform plugin of this version needs it.
+# Two patches: without Direct2D, the plugin of this version would still ask for Gui's DirectWrite
+# font database, which Gui builds only with Direct2D, so the plugin asks under the same condition;
+# and only what the program links is built: no OpenGL modules (the platform plugin links the OpenGL
+# module but uses none of it), no minimal platform plugin and its support libraries, no font
+# subsetting in HarfBuzz (only the PDF writer would want it, and it is off).
 build_qt() {
-  local source=$1 build=$2 prefix=$3
+  local source=$1 build=$2 prefix=$3 patch_file
   shift 3
-  patch -d "$source" -p1 <"${inputs[qt]}"
+  for patch_file in ${inputs[qt]}; do
+    patch -d "$source" -p1 <"$patch_file"
+  done
   nice -n 10 cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "$@"
@@ -125,7 +130,7 @@ build_qt() {
   cmake --install "$build"
 }
 
-inputs[qt]=$root/cmake/windows/qt-directwrite-without-direct2d.patch
+inputs[qt]="$root/cmake/windows/qt-directwrite-without-direct2d.patch $root/cmake/windows/qt-only-what-the-program-links.patch"
 qt_options=(
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
   -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_pcre2=OFF
@@ -137,6 +142,19 @@ qt_options=(
   -DFEATURE_direct2d=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
   # Windows draws text with its own font engines; the documents' formats are never written or read.
   -DFEATURE_freetype=OFF -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
+  -DFEATURE_pdf=OFF
+  # Facilities the program never asks for.
+  -DFEATURE_movie=OFF -DFEATURE_systemtrayicon=OFF -DFEATURE_sessionmanager=OFF
+  -DFEATURE_filesystemmodel=OFF -DFEATURE_undocommand=OFF
+  -DFEATURE_mimetype=OFF -DFEATURE_sharedmemory=OFF -DFEATURE_systemsemaphore=OFF -DFEATURE_process=OFF
+  -DFEATURE_filesystemwatcher=OFF -DFEATURE_gestures=OFF
+  # Widgets and dialogs the program never shows. The Windows styles of this version need the item
+  # views, tab widgets and input dialogs, whose combo box needs the standard item model.
+  -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF -DFEATURE_mdiarea=OFF
+  -DFEATURE_toolbox=OFF -DFEATURE_dial=OFF -DFEATURE_lcdnumber=OFF -DFEATURE_splashscreen=OFF -DFEATURE_wizard=OFF
+  -DFEATURE_errormessage=OFF -DFEATURE_keysequenceedit=OFF -DFEATURE_syntaxhighlighter=OFF -DFEATURE_textbrowser=OFF
+  -DFEATURE_commandlinkbutton=OFF -DFEATURE_fontdialog=OFF -DFEATURE_colordialog=OFF -DFEATURE_filedialog=OFF
+  -DFEATURE_progressdialog=OFF -DFEATURE_undoview=OFF -DFEATURE_dockwidget=OFF
 )
 
 # write_pkgconfig PREFIX NAME VERSION CFLAGS LIBS: a pkg-config file for a library built here.
