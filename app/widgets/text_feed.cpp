@@ -43,15 +43,15 @@ TextFeed::TextFeed(QPlainTextEdit* view) : QObject(view), view_(view)
 
 TextFeed& TextFeed::of(QPlainTextEdit* view)
 {
-    if (const TextFeed* feed = find(view))
-        return *const_cast<TextFeed*>(feed);
+    if (TextFeed* feed = find(view))
+        return *feed;
     return *new TextFeed(view);
 }
 
-const TextFeed* TextFeed::find(const QPlainTextEdit* view)
+TextFeed* TextFeed::find(const QPlainTextEdit* view)
 {
-    for (const QObject* child : view->children()) {
-        if (auto* feed = dynamic_cast<const TextFeed*>(child))
+    for (QObject* child : view->children()) {
+        if (auto* feed = dynamic_cast<TextFeed*>(child))
             return feed;
     }
     return nullptr;

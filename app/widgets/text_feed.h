@@ -24,7 +24,7 @@ public:
     // The view's feed, made on first use; the view's text is changed through it alone.
     static TextFeed& of(QPlainTextEdit* view);
     // The view's feed, if it has one.
-    static const TextFeed* find(const QPlainTextEdit* view);
+    static TextFeed* find(const QPlainTextEdit* view);
 
     // Starts showing `text` in place of what the view holds; a text already shown or on its way
     // is left as it is, so that showing the same text again costs nothing.
