@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-// Names are kept in the program's form of the file system's names (app/native_names.h): on Linux
+// Names are kept in the program's form of the file system's names (app/platform/native_names.h): on Linux
 // the bytes, possibly not UTF-8.
 
 struct EpisodeListing {

@@ -1,7 +1,7 @@
 #pragma once
 
 // The viewer screen's own sizes, delays and colours; those the whole program shares are in
-// app/constants.h.
+// app/rules/constants.h.
 
 // Below this size of the content area, in either direction, drawing waits for the layout.
 inline constexpr int MIN_CONTENT_SIDE = 50;
