@@ -14,6 +14,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Each widget's pads above and below it. A layout puts one spacing between two neighbours, so
+// theirs add up there.
+constexpr int HEADING_ABOVE = 20;
+constexpr int HEADING_BELOW = 10;
+constexpr int BUTTON_BOX_PAD_Y = 10;
+constexpr int BUTTON_BOX_PAD_X = 20;
+constexpr int EPISODE_BUTTON_PAD_Y = 4;
+constexpr int LOG_BUTTON_ABOVE = 4;
+constexpr int LOG_BUTTON_BELOW = 2;
+constexpr int HELP_NOTE_ABOVE = 8;
+constexpr int HELP_NOTE_BELOW = 6;
+constexpr int HELP_NOTE_PAD_X = 10;
+
 // The episodes on offer: the existing episode folders, or all of them when none exists.
 QStringList episodes_on_offer(const fs::path& base)
 {
@@ -63,15 +76,15 @@ void ComicViewerApp::_build_menu_frame()
     auto* heading = new QLabel(QStringLiteral("Tarnwhistle Orvel — Choose episode"), menu_frame);
     heading->setObjectName(QStringLiteral("menu_heading"));
     heading->setFont(QFont(QString::fromLatin1(UI_FONT_FAMILY), 18));
-    layout->addSpacing(20);
+    layout->addSpacing(HEADING_ABOVE);
     layout->addWidget(heading, 0, Qt::AlignHCenter);
-    layout->addSpacing(10 + 10);
+    layout->addSpacing(HEADING_BELOW + BUTTON_BOX_PAD_Y);
 
     auto* button_box = new QFrame(menu_frame);
     button_box->setObjectName(QStringLiteral("menu_button_box"));
     auto* buttons = new QVBoxLayout(button_box);
-    buttons->setContentsMargins(20, 4, 20, 4);
-    buttons->setSpacing(4 + 4);
+    buttons->setContentsMargins(BUTTON_BOX_PAD_X, EPISODE_BUTTON_PAD_Y, BUTTON_BOX_PAD_X, EPISODE_BUTTON_PAD_Y);
+    buttons->setSpacing(EPISODE_BUTTON_PAD_Y + EPISODE_BUTTON_PAD_Y);
     for (const QString& name : episodes_on_offer(base)) {
         auto* button = new QPushButton(name, button_box);
         button->setObjectName(QStringLiteral("episode_button_%1").arg(name));
@@ -79,21 +92,21 @@ void ComicViewerApp::_build_menu_frame()
         buttons->addWidget(button);
     }
     layout->addWidget(button_box);
-    layout->addSpacing(10 + 4);
+    layout->addSpacing(BUTTON_BOX_PAD_Y + LOG_BUTTON_ABOVE);
 
     auto* log_button = new QPushButton(QStringLiteral("Show log"), menu_frame);
     log_button->setObjectName(QStringLiteral("show_log_btn"));
     connect(log_button, &QPushButton::clicked, this, &ComicViewerApp::show_log_window);
     layout->addWidget(log_button, 0, Qt::AlignHCenter);
-    layout->addSpacing(2 + 8);
+    layout->addSpacing(LOG_BUTTON_BELOW + HELP_NOTE_ABOVE);
 
     auto* help = new QLabel(help_note_text(base), menu_frame);
     help->setObjectName(QStringLiteral("help_note"));
     help->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     help->setTextFormat(Qt::PlainText);
     help->setWordWrap(false);
-    help->setContentsMargins(10, 0, 10, 0);
+    help->setContentsMargins(HELP_NOTE_PAD_X, 0, HELP_NOTE_PAD_X, 0);
     layout->addWidget(help, 0, Qt::AlignHCenter);
-    layout->addSpacing(6);
+    layout->addSpacing(HELP_NOTE_BELOW);
     layout->addStretch(1);
 }
