@@ -50,7 +50,14 @@ IntroPlayer::IntroPlayer(QWidget* root_window, fs::path dir, std::function<void(
 {
 }
 
-IntroPlayer::~IntroPlayer() { _destroy_ui(); }
+// The player may go from within its timer's own tick (by the finish callback), so the timer
+// goes by deleteLater.
+IntroPlayer::~IntroPlayer()
+{
+    _destroy_ui();
+    if (_tick_timer)
+        _tick_timer->deleteLater();
+}
 
 void IntroPlayer::start()
 {
@@ -105,18 +112,17 @@ void IntroPlayer::_tick()
     _schedule_tick();
 }
 
+// One timer serves every tick; it is made at the first and kept until the player goes.
 void IntroPlayer::_schedule_tick()
 {
-    _cancel_tick();
-    auto* timer = new QTimer(root);
-    timer->setSingleShot(true);
-    timer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timer, &QTimer::timeout, timer, [this, timer] {
-        timer->deleteLater();
-        _tick_from_event_loop();
-    });
-    timer->start(tick_ms);
-    after_id = timer;
+    if (!_tick_timer) {
+        _tick_timer = new QTimer(root);
+        _tick_timer->setSingleShot(true);
+        _tick_timer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(_tick_timer, &QTimer::timeout, _tick_timer, [this] { _tick_from_event_loop(); });
+    }
+    _tick_timer->start(tick_ms);
+    after_id = _tick_timer;
 }
 
 // A failure escaping a tick would otherwise leave the window black for good: report it
@@ -133,13 +139,10 @@ void IntroPlayer::_tick_from_event_loop()
     }
 }
 
-// The timer may be the one firing now, so it goes by deleteLater.
 void IntroPlayer::_cancel_tick()
 {
-    if (after_id) {
+    if (after_id)
         after_id->stop();
-        after_id->deleteLater();
-    }
     after_id = nullptr;
 }
 
