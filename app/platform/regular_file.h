@@ -20,8 +20,8 @@ struct FileIdentity {
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
-// An open regular file, closed when the owner goes. Its descriptor is a C runtime one on every
-// system, so that readers use read() alike.
+// An open regular file, closed when the owner goes. It is read only at given offsets, so no reader
+// depends on where another left a shared position.
 class RegularFile {
 public:
     RegularFile(int fd, const FileIdentity& identity) : fd_(fd), identity_(identity) {}
@@ -31,7 +31,6 @@ public:
     RegularFile& operator=(const RegularFile&) = delete;
     ~RegularFile();
 
-    int fd() const { return fd_; }
     std::uintmax_t size() const { return identity_.size; }
     // As it was when the file was opened.
     const FileIdentity& identity() const { return identity_; }

@@ -76,20 +76,14 @@ Handle open_for(const std::filesystem::path& path, DWORD access)
 
 std::int64_t RegularFile::read_at(std::uint64_t offset, void* buffer, std::size_t length) const
 {
-    // A read at an explicit offset still moves a synchronous handle's position; it is put back,
-    // so that readers of the descriptor see no difference.
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd_));
-    LARGE_INTEGER kept{};
-    if (!SetFilePointerEx(handle, LARGE_INTEGER{}, &kept, FILE_CURRENT))
-        return -1;
     OVERLAPPED at{};
     at.Offset = DWORD(offset);
     at.OffsetHigh = DWORD(offset >> 32);
     DWORD got = 0;
-    const bool read = ReadFile(handle, buffer, DWORD(std::min<std::size_t>(length, 1u << 30)), &got, &at);
-    const bool at_end = !read && GetLastError() == ERROR_HANDLE_EOF;
-    SetFilePointerEx(handle, kept, nullptr, FILE_BEGIN);
-    return read ? std::int64_t(got) : at_end ? 0 : -1;
+    if (ReadFile(handle, buffer, DWORD(std::min<std::size_t>(length, 1u << 30)), &got, &at))
+        return std::int64_t(got);
+    return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
 }
 
 OpenedFile open_regular_file(const std::filesystem::path& path)

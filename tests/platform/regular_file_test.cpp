@@ -7,14 +7,16 @@
 
 namespace {
 
-TEST(OpenRegularFile, OpensAPlainFileWithItsSize)
+TEST(OpenRegularFile, OpensAPlainFileWithItsSizeAndBytes)
 {
     TempDir dir;
     write_file(dir / "1-1.txt", "hello");
     const OpenedFile opened = open_regular_file(dir / "1-1.txt");
     ASSERT_TRUE(opened.file) << opened.error;
-    EXPECT_GE(opened.file->fd(), 0);
     EXPECT_EQ(opened.file->size(), 5u);
+    char text[8] = {};
+    EXPECT_EQ(opened.file->read_at(0, text, sizeof text), 5);
+    EXPECT_STREQ(text, "hello");
 }
 
 // Each of these would block a plain open() or read, or is no file at all; all are refused at once.

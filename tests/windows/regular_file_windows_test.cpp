@@ -6,7 +6,6 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
-#include <io.h>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -17,7 +16,7 @@ struct HandleClose {
     void operator()(HANDLE handle) const { CloseHandle(handle); }
 };
 
-TEST(OpenRegularFile, OpensAPlainFileReadableThroughItsDescriptor)
+TEST(OpenRegularFile, OpensAPlainFileWithItsSizeAndBytes)
 {
     TempFolder folder;
     create_file(folder / L"1-1 \u00E9.txt", "hello");
@@ -25,7 +24,7 @@ TEST(OpenRegularFile, OpensAPlainFileReadableThroughItsDescriptor)
     ASSERT_TRUE(opened.file) << opened.error;
     EXPECT_EQ(opened.file->size(), 5u);
     char text[8] = {};
-    EXPECT_EQ(_read(opened.file->fd(), text, sizeof text), 5);
+    EXPECT_EQ(opened.file->read_at(0, text, sizeof text), 5);
     EXPECT_STREQ(text, "hello");
 }
 
@@ -55,7 +54,8 @@ TEST(OpenRegularFile, GivesTheSystemsReasonForAMissingFile)
     EXPECT_NE(opened.error.back(), '\n');
 }
 
-TEST(OpenRegularFile, ReadsAtAnOffsetWithoutMovingTheDescriptor)
+// Each read goes from its own offset, whatever the one before it read.
+TEST(OpenRegularFile, ReadsAtAnyOffsetInAnyOrder)
 {
     TempFolder folder;
     create_file(folder / L"p.png", "0123456789");
@@ -66,7 +66,7 @@ TEST(OpenRegularFile, ReadsAtAnOffsetWithoutMovingTheDescriptor)
     EXPECT_STREQ(middle, "345");
     EXPECT_EQ(opened.file->read_at(10, middle, 3), 0) << "the end";
     char start[3] = {};
-    EXPECT_EQ(_read(opened.file->fd(), start, 2), 2);
+    EXPECT_EQ(opened.file->read_at(0, start, 2), 2);
     EXPECT_STREQ(start, "01");
 }
 
