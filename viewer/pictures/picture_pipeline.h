@@ -64,6 +64,7 @@ private:
     QObject* context_;  // outlives the pipeline, whose owner it is
     PictureDelivery deliver_;
     PictureLoader load_;
+    // Guards shown_, ahead_ and running_, which the GUI thread (want, idle) and the worker share.
     mutable std::mutex mutex_;
     std::condition_variable_any wake_;
     std::optional<PictureJob> shown_;
