@@ -69,7 +69,7 @@ private:
     void _stop_sound();
     void _place_photo(QSize area, qreal ratio);
 
-    QPointer<QTimer> _tick_timer;       // every tick's, parented to the root; after_id while one is due
+    QPointer<QTimer> _tick_timer;       // the one timer of every tick, a child of root; after_id while due
     QPointer<QLabel> _picture;          // the canvas's one item, showing _photo
     QImage _spare_pixels;               // the picture shown before, its memory kept for the next one
     QPointer<EventHook> _follow_root;  // keeps the overlay over the whole root

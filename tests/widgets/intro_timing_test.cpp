@@ -65,10 +65,12 @@ TEST_F(IntroPlayerTest, OnePreciseFiveMillisecondTickIsPendingUntilTheEnd)
         return active;
     };
     player->start();
+    const QTimer* first = player->after_id;
     for (double elapsed : {0.0, 0.01, 0.04, 0.05}) {
         now = 1000.0 + elapsed;
         player->_tick();
         ASSERT_TRUE(player->after_id);
+        EXPECT_EQ(player->after_id, first) << "one timer serves every tick";
         EXPECT_TRUE(player->after_id->isSingleShot());
         EXPECT_EQ(player->after_id->interval(), 5);
         EXPECT_EQ(player->after_id->timerType(), Qt::PreciseTimer);
