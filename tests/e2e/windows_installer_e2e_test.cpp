@@ -39,20 +39,6 @@ QByteArray utf16(const QString& text)
     return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
 }
 
-// The values of a registry key as `reg query` prints them, or none when there is no such key.
-std::optional<QMap<QString, QString>> registry_values(const WinePrefix& prefix, const QString& key)
-{
-    const WinePrefix::Result result = prefix.run(QStringLiteral("reg"), {QStringLiteral("query"), key});
-    if (result.exit_code != 0)
-        return std::nullopt;
-    static const QRegularExpression value(QStringLiteral("^\\s+(\\S+)\\s+REG_\\w+\\s+(.*?)\\s*$"),
-                                          QRegularExpression::MultilineOption);
-    QMap<QString, QString> values;
-    for (const QRegularExpressionMatch& match : value.globalMatch(result.output))
-        values.insert(match.captured(1), match.captured(2));
-    return values;
-}
-
 // Whether a picture holds more than one colour, as a drawn menu does.
 bool shows_something(const QImage& picture)
 {
@@ -65,19 +51,21 @@ bool shows_something(const QImage& picture)
     return false;
 }
 
-// Files of the prefix named after the program, and the registry files that still mention it.
-QStringList traces_in(const fs::path& prefix)
+// The first picture of a window's icon as a window manager and its taskbar get it from Wine.
+QImage window_icon(const VirtualDisplay& display, const QString& window)
 {
-    QStringList traces;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(prefix / "drive_c")) {
-        if (QString::fromStdString(entry.path().filename().string()).contains(u"tarnwhistle", Qt::CaseInsensitive))
-            traces << QString::fromStdString(entry.path().string());
-    }
-    for (const char* registry : {"system.reg", "user.reg"}) {
-        if (read_bytes(prefix / registry).toLower().contains("tarnwhistle"))
-            traces << QString::fromLatin1(registry);
-    }
-    return traces;
+    const QStringList values = display
+                                   .run_tool(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("-notype"),
+                                                                       QStringLiteral("32c"), QStringLiteral("_NET_WM_ICON")})
+                                   .section(u'=', 1)
+                                   .split(u',');
+    const int width = values.value(0).trimmed().toInt(), height = values.value(1).trimmed().toInt();
+    if (width <= 0 || height <= 0 || values.size() < 2 + width * height)
+        return {};
+    QImage icon(width, height, QImage::Format_ARGB32);
+    for (int i = 0; i < width * height; ++i)
+        icon.setPixel(i % width, i / width, values[2 + i].trimmed().toUInt());
+    return icon;
 }
 
 class WindowsInstaller : public ::testing::Test {
@@ -105,7 +93,7 @@ protected:
         EXPECT_TRUE(shortcut.contains(utf16(kProgram)) && (shortcut[0x14] & kLinkHasIconLocation) != 0)
             << "its icon is the program's";
 
-        const std::optional<QMap<QString, QString>> entry = registry_values(prefix_, kUninstallKey);
+        const std::optional<QMap<QString, QString>> entry = prefix_.registry_values(kUninstallKey);
         ASSERT_TRUE(entry) << "the uninstall entry";
         const std::map<QString, QString> expected_values = {
             {QStringLiteral("DisplayName"), QStringLiteral("Tarnwhistle Orvel Viewer")},
@@ -162,6 +150,7 @@ protected:
         EXPECT_TRUE(run.lines().value(0).startsWith(QStringLiteral("[Init] "))) << run.lines().join(u'\n').toStdString();
         const QImage menu = display_.screenshot().copy(display_.window_geometry(*window));
         EXPECT_TRUE(shows_something(menu)) << "the menu is drawn";
+        EXPECT_EQ(window_icon(display_, *window), orvel_icon(32)) << "the window's icon is Orvel's portrait, from the .exe";
         display_.request_close(*window);
         EXPECT_EQ(run.wait_for_exit(30000), std::optional<int>(0)) << run.standard_error().toStdString();
         EXPECT_EQ(files_below(installed()), before) << "the program created nothing in its folder";
@@ -169,7 +158,7 @@ protected:
 
     void uninstall_silently() const
     {
-        const std::optional<QMap<QString, QString>> entry = registry_values(prefix_, kUninstallKey);
+        const std::optional<QMap<QString, QString>> entry = prefix_.registry_values(kUninstallKey);
         ASSERT_TRUE(entry);
         static const QRegularExpression command(QStringLiteral("^\"([^\"]+)\" (.*)$"));
         const QRegularExpressionMatch quiet = command.match(entry->value(QStringLiteral("QuietUninstallString")));
@@ -179,9 +168,9 @@ protected:
         prefix_.wait_for_every_process();
         EXPECT_FALSE(fs::exists(installed())) << "the program's folder";
         EXPECT_FALSE(fs::exists(prefix_.drive_c() / kShortcut)) << "the shortcut";
-        EXPECT_FALSE(registry_values(prefix_, kUninstallKey)) << "the uninstall entry";
+        EXPECT_FALSE(prefix_.registry_values(kUninstallKey)) << "the uninstall entry";
         prefix_.wait_for_every_process();
-        const QStringList traces = traces_in(prefix_.drive_c().parent_path());
+        const QStringList traces = prefix_.traces_of(QStringLiteral("tarnwhistle"));
         EXPECT_TRUE(traces.isEmpty()) << "left behind: " << traces.join(QStringLiteral(", ")).toStdString();
     }
 

@@ -1,6 +1,7 @@
 #include "tests/e2e/wine_support.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <cstdlib>
 
@@ -68,6 +69,33 @@ WinePrefix::Result WinePrefix::run(const QString& program, const QStringList& ar
         return {};
     }
     return {process.exitCode(), QString::fromLocal8Bit(process.readAll())};
+}
+
+std::optional<QMap<QString, QString>> WinePrefix::registry_values(const QString& key) const
+{
+    const Result result = run(QStringLiteral("reg"), {QStringLiteral("query"), key});
+    if (result.exit_code != 0)
+        return std::nullopt;
+    static const QRegularExpression value(QStringLiteral("^\\s+(\\S+)\\s+REG_\\w+\\s+(.*?)\\s*$"),
+                                          QRegularExpression::MultilineOption);
+    QMap<QString, QString> values;
+    for (const QRegularExpressionMatch& match : value.globalMatch(result.output))
+        values.insert(match.captured(1), match.captured(2));
+    return values;
+}
+
+QStringList WinePrefix::traces_of(const QString& name) const
+{
+    QStringList traces;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(drive_c())) {
+        if (QString::fromStdString(entry.path().filename().string()).contains(name, Qt::CaseInsensitive))
+            traces << QString::fromStdString(entry.path().string());
+    }
+    for (const char* registry : {"system.reg", "user.reg"}) {
+        if (QString::fromUtf8(read_bytes(dir_.path() / registry)).contains(name, Qt::CaseInsensitive))
+            traces << QString::fromLatin1(registry);
+    }
+    return traces;
 }
 
 void WinePrefix::wait_for_every_process() const

@@ -3,11 +3,13 @@
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/temp_dir.h"
 
+#include <QMap>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
 #include <filesystem>
+#include <optional>
 
 // The Windows program under Wine, for the tests that scripts/windows-tests.sh runs: it names Wine,
 // its server and the packages in environment variables.
@@ -45,6 +47,11 @@ public:
     };
     // Runs `program` (a Windows or host path) with `arguments` under Wine and waits for it.
     Result run(const QString& program, const QStringList& arguments, int timeout_ms = 60000) const;
+    // The values of a registry key as `reg query` prints them, or none when there is no such key.
+    std::optional<QMap<QString, QString>> registry_values(const QString& key) const;
+    // The files of the prefix whose names hold `name`, and its registry files that mention it,
+    // in any letter case; the registry files are up to date once every process has ended.
+    QStringList traces_of(const QString& name) const;
     // Waits until every process of the prefix has ended, such as an uninstaller's copy of itself.
     void wait_for_every_process() const;
 
