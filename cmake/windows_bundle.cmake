@@ -2,6 +2,7 @@
 # the Qt libraries, the plugins Qt loads from platforms/ and styles/, and the MinGW-w64 runtime
 # that all of them link.
 set_target_properties(tarnwhistle-orvel-viewer PROPERTIES WIN32_EXECUTABLE ON)
+include(cmake/windows_resources.cmake)
 
 install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets> DESTINATION .)
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
@@ -14,3 +15,4 @@ endforeach()
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_FILE_NAME "tarnwhistle-orvel-viewer-${PROJECT_VERSION}-windows-x86_64")
+include(cmake/windows_installer.cmake)

@@ -20,8 +20,9 @@ packages=(
   # fuzzing: clang's libFuzzer and sanitizer runtimes, llvm-symbolizer for readable reports
   clang libclang-rt-14-dev llvm
   # the Windows side: cross compiler, GoogleTest sources, and Wine to run the tests; the assembler
-  # of ISA-L's Windows build (scripts/windows-libs.sh, which unpacks sources with dpkg-dev)
-  g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix googletest wine wine64 nasm
+  # of ISA-L's Windows build (scripts/windows-libs.sh, which unpacks sources with dpkg-dev); NSIS,
+  # which makes the Windows installer
+  g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix googletest wine wine64 nasm nsis
 )
 
 missing=()

@@ -3,13 +3,16 @@
 # the libraries the program links: Qt (Core, Gui, Widgets and their plugins), ISA-L and ICU's common
 # library. Each goes to a cache folder of its own outside the repository, named after its package,
 # version and build options, and is reused while its completion marker is there. Progress goes to
-# standard error; standard output gets the installed prefixes as one CMake list.
+# standard error; standard output gets the installed prefixes as one CMake list. With --dry-run it
+# only prints the prefixes it would use, building nothing and leaving the package lists alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 cache=${TNWL_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tarnwhistle-orvel/windows}
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
-jobs=${TNWL_WINDOWS_JOBS:-2}
+jobs=${TNWL_WINDOWS_JOBS:-$(nproc)}
+dry_run=0
+[[ ${1:-} != --dry-run ]] || dry_run=1
 mkdir -p "$cache"
 # One build at a time per cache.
 exec 9>"$cache/lock"
@@ -44,7 +47,7 @@ install_if_changed() {
 }
 
 source_version() {
-  apt-get source --only-source --print-uris "$1" 2>/dev/null | sed -n "s/^'[^']*\/${1}_\([^']*\)\.dsc' .*/\1/p"
+  { apt-get source --only-source --print-uris "$1" 2>/dev/null || true; } | sed -n "s/^'[^']*\/${1}_\([^']*\)\.dsc' .*/\1/p"
 }
 
 # Source entries and fresh package lists, unless every package's source is already known.
@@ -72,19 +75,22 @@ unpack_source() {
 }
 
 # build_library NAME PACKAGE FUNCTION OPTIONS...: runs FUNCTION SOURCE BUILD PREFIX OPTIONS... unless
-# the prefix is already complete; adds the prefix to `prefixes`. FUNCTION sees the package's `version`. The
-# folder's key covers the options, FUNCTION, the toolchain and the files named in inputs[NAME].
-declare -A inputs
+# the prefix is already complete; adds the prefix to `prefixes`. FUNCTION sees the package's `version`.
+# The folder's key covers the options, FUNCTION and the helpers it shares with the others, the
+# toolchain and the contents (never the paths) of the files in the array NAME_inputs.
 build_library() {
   local name=$1 package=$2 function=$3 version key dir start status
+  local -n files=${name}_inputs
   shift 3
   version=$(source_version "$package")
   [[ -n $version ]] || { log "no source package $package"; exit 1; }
-  key=$( { printf '%s\n' "$@"; declare -f "$function"; cat "$toolchain"
-           [[ -z ${inputs[$name]:-} ]] || cat ${inputs[$name]}; } | sha256sum | cut -c1-12)
+  key=$( { printf '%s\n' "$@"; declare -f "$function" unpack_source write_pkgconfig; cat "$toolchain" "${files[@]}"; } |
+         sha256sum | cut -c1-12)
   version=$(printf '%b' "${version//%/\\x}")
   dir=$cache/$name-${version//[:~]/_}-$key
-  if [[ -f $dir/complete ]]; then
+  if ((dry_run)); then
+    log "$name: $dir"
+  elif [[ -f $dir/complete ]]; then
     log "$name: cached in $dir"
   else
     start=$SECONDS
@@ -120,7 +126,7 @@ build_library() {
 build_qt() {
   local source=$1 build=$2 prefix=$3 patch_file
   shift 3
-  for patch_file in ${inputs[qt]}; do
+  for patch_file in "${qt_inputs[@]}"; do
     patch -d "$source" -p1 <"$patch_file"
   done
   nice -n 10 cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -130,7 +136,7 @@ build_qt() {
   cmake --install "$build"
 }
 
-inputs[qt]="$root/cmake/windows/qt-directwrite-without-direct2d.patch $root/cmake/windows/qt-only-what-the-program-links.patch"
+qt_inputs=("$root/cmake/windows/qt-directwrite-without-direct2d.patch" "$root/cmake/windows/qt-only-what-the-program-links.patch")
 qt_options=(
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
   -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_pcre2=OFF
@@ -175,6 +181,8 @@ build_isal() {
   write_pkgconfig "$prefix" libisal "${version%%-*}" "" -lisal
 }
 isal_options=(arch=mingw AS=nasm units=igzip)
+# shellcheck disable=SC2034 # read through build_library's reference
+isal_inputs=()
 
 build_icu() {
   local source=$1 build=$2 prefix=$3
@@ -185,9 +193,10 @@ build_icu() {
   cmake --install "$build"
   write_pkgconfig "$prefix" icu-uc "${version%%-*}" -DU_STATIC_IMPLEMENTATION -licuuc
 }
-inputs[icu]=$root/cmake/windows/icu-common/CMakeLists.txt
+# shellcheck disable=SC2034 # read through build_library's reference
+icu_inputs=("$root/cmake/windows/icu-common/CMakeLists.txt")
 
-ensure_sources qt6-base libisal icu
+((dry_run)) || ensure_sources qt6-base libisal icu
 prefixes=()
 build_library qt qt6-base build_qt "${qt_options[@]}"
 build_library isal libisal build_isal "${isal_options[@]}"

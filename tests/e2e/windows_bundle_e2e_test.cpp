@@ -1,10 +1,8 @@
 // The Windows bundle under Wine in a private X display, beside the Linux program showing the same
 // comic. Built with the end-to-end tests for their display helpers but run only by
 // scripts/windows-tests.sh, which names the zip and Wine in TNWL_WINDOWS_BUNDLE and TNWL_WINE.
-#include "tests/e2e/e2e_support.h"
-#include "tests/support/temp_dir.h"
+#include "tests/e2e/wine_support.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -22,28 +20,6 @@ const QString kTitle = QStringLiteral("Tarnwhistle Orvel Viewer");
 const QString kIntroFinished = QStringLiteral("[Init] Intro finished, showing menu.");
 const QRgb kBox = qRgb(0x11, 0x11, 0x11);
 constexpr int kTolerance = 2;
-
-fs::path from_environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value == nullptr ? fs::path() : fs::path(value);
-}
-
-// The zip unpacked into `into`; gives the bundle's folder inside it.
-fs::path unpack(const fs::path& zip, const fs::path& into)
-{
-    QProcess tar;
-    tar.setWorkingDirectory(QString::fromStdString(into.string()));
-    tar.start(QStringLiteral(TNWL_CMAKE), {QStringLiteral("-E"), QStringLiteral("tar"), QStringLiteral("xf"),
-                                          QString::fromStdString(zip.string())});
-    if (!tar.waitForFinished(60000) || tar.exitCode() != 0)
-        return {};
-    for (const fs::directory_entry& entry : fs::directory_iterator(into)) {
-        if (entry.is_directory())
-            return entry.path();
-    }
-    return {};
-}
 
 // The first and last of `count` lines holding at least `least` pixels of the box colour.
 template <typename PixelOnLine>
@@ -176,7 +152,7 @@ protected:
         wine_ = from_environment("TNWL_WINE");
         const fs::path zip = from_environment("TNWL_WINDOWS_BUNDLE");
         ASSERT_FALSE(wine_.empty() || zip.empty()) << "TNWL_WINE and TNWL_WINDOWS_BUNDLE name Wine and the zip";
-        bundle_ = unpack(zip, unpacked_.path());
+        bundle_ = unpack_zip(zip, unpacked_.path());
         ASSERT_FALSE(bundle_.empty()) << "the zip unpacks into a folder";
         ASSERT_TRUE(fs::is_regular_file(bundle_ / "tarnwhistle-orvel-viewer.exe"));
         ASSERT_TRUE(fs::is_directory(bundle_ / "resources"));
@@ -189,14 +165,6 @@ protected:
         VirtualDisplay display;
         ViewerRun run(display, link_viewer_into(linux_base_.path()));
         walk(display, run, shots, 20000);
-    }
-
-    // Wine hands its own environment to the program; the X11 platform asked for by the display's
-    // environment would make the Windows Qt look for a plugin it does not have.
-    QStringList wine_arguments() const
-    {
-        return {QStringLiteral("-u"), QStringLiteral("QT_QPA_PLATFORM"), QString::fromStdString(wine_.string()),
-                QString::fromStdString((bundle_ / "tarnwhistle-orvel-viewer.exe").string())};
     }
 
     fs::path wine_;
@@ -212,7 +180,8 @@ TEST_F(WindowsBundle, PlaysTheIntroOpensAnEpisodeTurnsPagesAsOnLinuxAndClosesCle
     ASSERT_FALSE(HasFatalFailure());
 
     VirtualDisplay display;
-    ViewerRun run(display, "/usr/bin/env", {}, ViewerRun::StandardOutput::collected, {}, wine_arguments());
+    ViewerRun run(display, "/usr/bin/env", {}, ViewerRun::StandardOutput::collected, {},
+                  wine_arguments(wine_, QString::fromStdString((bundle_ / "tarnwhistle-orvel-viewer.exe").string())));
     Walk on_wine;
     // A Wine prefix's first program waits for Wine's own start-up.
     walk(display, run, on_wine, 120000);
