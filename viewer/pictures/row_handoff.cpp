@@ -1,15 +1,17 @@
 #include "viewer/pictures/row_handoff.h"
 
+#include <algorithm>
+
 namespace {
 
-// Rows are published a few at a time: waking the shrinking thread for every row would cost the
+// Rows are published a few at a time: waking the shrinking threads for every row would cost the
 // decoding thread a system call per row.
 constexpr std::uint64_t PUBLISH_BATCH = 8;
 
 }  // namespace
 
-RowHandoff::RowHandoff(std::uint8_t* storage, std::size_t row_bytes, int slots)
-    : storage_(storage), row_bytes_(row_bytes), slots_(std::uint64_t(slots))
+RowHandoff::RowHandoff(std::uint8_t* storage, std::size_t row_bytes, int slots, int readers)
+    : storage_(storage), row_bytes_(row_bytes), slots_(std::uint64_t(slots)), released_(std::size_t(readers), 0)
 {
 }
 
@@ -18,13 +20,18 @@ std::uint8_t* RowHandoff::slot(std::uint64_t index) const
     return storage_ + std::size_t(index % slots_) * row_bytes_;
 }
 
+bool RowHandoff::room() const
+{
+    return filled_ - std::min(filled_, all_released_) < slots_;
+}
+
 std::uint8_t* RowHandoff::next_slot()
 {
     std::unique_lock lock(mutex_);
-    if (filled_ - released_ >= slots_) {
-        published_ = filled_;  // the reader must see every unread row before room can come
+    if (!room()) {
+        published_ = filled_;  // the readers must see every row before room can come
         changed_.notify_all();
-        changed_.wait(lock, [&] { return abandoned_ || filled_ - released_ < slots_; });
+        changed_.wait(lock, [&] { return abandoned_ || room(); });
     }
     return abandoned_ ? nullptr : slot(filled_);
 }
@@ -54,20 +61,22 @@ void RowHandoff::finish()
     changed_.notify_all();
 }
 
-const std::uint8_t* RowHandoff::next_row()
+bool RowHandoff::wait_for(std::uint64_t count)
 {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return abandoned_ || finished_ || read_ < published_; });
-    if (abandoned_ || read_ == published_)
-        return nullptr;
-    return slot(read_++);
+    changed_.wait(lock, [&] { return abandoned_ || finished_ || published_ >= count; });
+    return !abandoned_ && published_ >= count;
 }
 
-void RowHandoff::release()
+void RowHandoff::release_below(int reader, std::uint64_t row)
 {
     {
         const std::lock_guard lock(mutex_);
-        ++released_;
+        released_[std::size_t(reader)] = row;
+        const std::uint64_t lowest = *std::min_element(released_.begin(), released_.end());
+        if (lowest == all_released_)
+            return;
+        all_released_ = lowest;
     }
     changed_.notify_all();
 }

@@ -4,11 +4,13 @@
 #include "viewer/pictures/lanczos_down.h"
 #include "viewer/pictures/picture_budget.h"
 #include "viewer/pictures/row_handoff.h"
+#include "viewer/pictures/shrink_failures.h"
 
 #include <algorithm>
 #include <exception>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -17,9 +19,12 @@ namespace {
 constexpr int RING_ROWS = 64;
 constexpr std::size_t RING_BYTES = 8 * MIB;
 
-int ring_rows(const LanczosDown& down, std::size_t row_bytes, int height)
+// The output rows the threads make at once span their taps and one step of the shrink per thread.
+int ring_rows(QSize source, QSize target, int threads, std::size_t row_bytes)
 {
-    return std::min(height, down.rows_held_at_most() + std::clamp(int(RING_BYTES / row_bytes), 1, RING_ROWS));
+    const int step = (source.height() + target.height() - 1) / target.height();
+    const int held = max_lanczos3_taps(source.height(), target.height()) + (threads - 1) * step;
+    return std::min(source.height(), held + std::clamp(int(RING_BYTES / row_bytes), 1, RING_ROWS));
 }
 
 // Tells the feed to stop because the vertical pass failed; that failure is the one reported.
@@ -27,20 +32,30 @@ struct ShrinkGaveUp : std::exception {
     const char* what() const noexcept override { return "the shrink gave up"; }
 };
 
-// The shrinking thread's side: every row handed over, each released once no output row needs it.
-void shrink_rows(RowHandoff& rows, LanczosDown& down, std::exception_ptr& failure)
+struct VerticalPass {
+    const LanczosKernels& kernels;
+    RowHandoff& rows;
+    QSize source, target;
+    ResultLines lines;
+    int threads;
+};
+
+// Shrinking thread `reader`'s share: every `threads`-th output row, each made once its rows are in.
+void make_share(const VerticalPass& pass, int reader)
 {
-    try {
-        int released = 0;
-        while (const std::uint8_t* row = rows.next_row()) {
-            down.add_row(reinterpret_cast<const float*>(row));
-            for (; released < down.first_held_row(); ++released)
-                rows.release();
-        }
-    } catch (...) {
-        failure = std::current_exception();
-        rows.abandon();
+    std::vector<float> sums(std::size_t(pass.target.width()) * 4);
+    std::vector<const float*> held;
+    for (int out = reader; out < pass.target.height(); out += pass.threads) {
+        const LanczosTaps taps = lanczos3_taps(out, pass.source.height(), pass.target.height());
+        pass.rows.release_below(reader, std::uint64_t(taps.first));
+        if (!pass.rows.wait_for(std::uint64_t(taps.first) + taps.weights.size()))
+            return;
+        held.clear();
+        for (std::size_t k = 0; k < taps.weights.size(); ++k)
+            held.push_back(reinterpret_cast<const float*>(pass.rows.row(std::uint64_t(taps.first) + k)));
+        make_lanczos_row(pass.kernels, taps, held.data(), sums.data(), pass.lines.width, pass.lines.line(out));
     }
+    pass.rows.release_below(reader, RowHandoff::ALL_ROWS);
 }
 
 void narrow_into(RowHandoff& rows, LanczosAcross& across, const std::uint8_t* samples)
@@ -54,27 +69,33 @@ void narrow_into(RowHandoff& rows, LanczosAcross& across, const std::uint8_t* sa
 
 }  // namespace
 
-QImage shrunk_on_two_threads(QSize source, int bands, QSize target, const RowFeed& feed, const LanczosKernels& kernels)
+int shrink_threads_here()
 {
+    return std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+}
+
+QImage shrunk_as_fed(QSize source, int bands, QSize target, const RowFeed& feed, int threads,
+                     const LanczosKernels& kernels)
+{
+    threads = std::clamp(threads, 1, target.height());
     LanczosAcross across(source.width(), bands, target.width(), kernels);
-    LanczosDown down(source.height(), target, bands % 2 == 0, kernels);
+    QImage result = blank_lanczos_result(target, bands % 2 == 0);
     const std::size_t row_bytes = across.row_floats() * sizeof(float);
-    const int slots = ring_rows(down, row_bytes, source.height());
+    const int slots = ring_rows(source, target, threads, row_bytes);
     const auto ring = std::make_unique_for_overwrite<float[]>(across.row_floats() * std::size_t(slots));
-    RowHandoff rows(reinterpret_cast<std::uint8_t*>(ring.get()), row_bytes, slots);
-    std::exception_ptr shrink_failure, feed_failure;
+    RowHandoff rows(reinterpret_cast<std::uint8_t*>(ring.get()), row_bytes, slots, threads);
+    const VerticalPass pass{kernels, rows, source, target, ResultLines(result), threads};
+    ShrinkFailures failures(threads + 1, [&] { rows.abandon(); });
     {
-        const std::jthread shrinker([&] { shrink_rows(rows, down, shrink_failure); });
-        try {
+        std::vector<std::jthread> shrinkers;
+        // The feed's failure comes last, and a thread that could not start stops those that did.
+        failures.run(threads, [&] {
+            for (int reader = 0; reader < threads; ++reader)
+                shrinkers.emplace_back([&, reader] { failures.run(reader, [&] { make_share(pass, reader); }); });
             feed([&](const std::uint8_t* samples) { narrow_into(rows, across, samples); });
             rows.finish();
-        } catch (...) {
-            feed_failure = std::current_exception();
-            rows.abandon();
-        }
+        });
     }
-    for (const std::exception_ptr& failure : {shrink_failure, feed_failure})
-        if (failure)
-            std::rethrow_exception(failure);
-    return down.take_result(across.lowest_alpha());
+    failures.rethrow_first();
+    return finished_lanczos_result(std::move(result), across.lowest_alpha());
 }
