@@ -35,13 +35,17 @@ QImage on_one_thread(const Rows& rows, QSize source, int bands, QSize target, co
     return shrink.take_result();
 }
 
+// A ring too small for two threads' runs of decoded rows: the decoding thread narrows them.
+constexpr std::size_t NARROWED_RING = 1;
+constexpr std::size_t RINGS[] = {SHRINK_RING_BYTES, NARROWED_RING};
+
 QImage as_fed(const Rows& rows, QSize source, int bands, QSize target, int threads,
-              const LanczosKernels& kernels = lanczos_kernels())
+              const LanczosKernels& kernels = lanczos_kernels(), std::size_t ring_bytes = SHRINK_RING_BYTES)
 {
     return shrunk_as_fed(source, bands, target, [&](const RowTaker& take) {
         for (const auto& row : rows)
             take(row.data());
-    }, threads, kernels);
+    }, threads, kernels, ring_bytes);
 }
 
 QImage in_bands(const Rows& rows, QSize source, int bands, QSize target, int threads,
@@ -70,7 +74,9 @@ TEST(ThreadedShrink, GivesTheSamePixelsAsBothPassesOnOneThreadForAnyNumberOfThre
         for (int threads = 1; threads <= 8; ++threads) {
             const std::string shrink = std::to_string(c.source.width()) + "x" + std::to_string(c.source.height()) +
                                        " on " + std::to_string(threads) + " threads";
-            EXPECT_EQ(as_fed(rows, c.source, c.bands, c.target, threads), expected) << shrink << ", as fed";
+            for (const std::size_t ring : RINGS)
+                EXPECT_EQ(as_fed(rows, c.source, c.bands, c.target, threads, lanczos_kernels(), ring), expected)
+                    << shrink << ", as fed through a ring of " << ring << " bytes";
             EXPECT_EQ(in_bands(rows, c.source, c.bands, c.target, threads), expected) << shrink << ", in bands";
         }
     }
@@ -83,7 +89,8 @@ TEST(ThreadedShrink, EverySetOfKernelsGivesItsOwnPixelsOnAnyNumberOfThreads)
     for (const LanczosKernels* kernels : runnable_lanczos_kernels()) {
         const QImage expected = on_one_thread(rows, c.source, c.bands, c.target, *kernels);
         for (const int threads : {2, 5, 8}) {
-            EXPECT_EQ(as_fed(rows, c.source, c.bands, c.target, threads, *kernels), expected) << kernels->name;
+            for (const std::size_t ring : RINGS)
+                EXPECT_EQ(as_fed(rows, c.source, c.bands, c.target, threads, *kernels, ring), expected) << kernels->name;
             EXPECT_EQ(in_bands(rows, c.source, c.bands, c.target, threads, *kernels), expected) << kernels->name;
         }
     }
@@ -92,35 +99,37 @@ TEST(ThreadedShrink, EverySetOfKernelsGivesItsOwnPixelsOnAnyNumberOfThreads)
 TEST(ThreadedShrink, AFailureOfTheFeedComesOutAsItIs)
 {
     const std::vector<std::uint8_t> row(3 * 50, 90);
-    for (int threads = 1; threads <= 8; ++threads)
-        try {
-            shrunk_as_fed({50, 400}, 3, {5, 40}, [&](const RowTaker& take) {
-                for (int y = 0; y < 100; ++y)
-                    take(row.data());
-                throw std::runtime_error("broken file");
-            }, threads);
-            ADD_FAILURE() << "no failure on " << threads << " threads";
-        } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()), "broken file") << threads << " threads";
-        }
+    for (const std::size_t ring : RINGS)
+        for (int threads = 1; threads <= 8; ++threads)
+            try {
+                shrunk_as_fed({50, 400}, 3, {5, 40}, [&](const RowTaker& take) {
+                    for (int y = 0; y < 100; ++y)
+                        take(row.data());
+                    throw std::runtime_error("broken file");
+                }, threads, lanczos_kernels(), ring);
+                ADD_FAILURE() << "no failure on " << threads << " threads";
+            } catch (const std::runtime_error& e) {
+                EXPECT_EQ(std::string(e.what()), "broken file") << threads << " threads, ring of " << ring;
+            }
 }
 
-TEST(ThreadedShrink, AFailureOfTheVerticalPassStopsTheFeedAndIsTheOneReported)
+TEST(ThreadedShrink, AFailureOfAShrinkingThreadStopsTheFeedAndIsTheOneReported)
 {
     LanczosKernels failing = lanczos_kernels();
     failing.sum_down = [](const float* const*, const float*, int, std::size_t, float*) { throw std::bad_alloc(); };
     const std::vector<std::uint8_t> row(3 * 50, 90);
-    for (int threads = 1; threads <= 8; ++threads) {
-        int fed = 0;
-        EXPECT_THROW(shrunk_as_fed({50, 5000}, 3, {5, 500}, [&](const RowTaker& take) {
-            for (; fed < 5000; ++fed)
-                take(row.data());
-        }, threads, failing), std::bad_alloc) << threads << " threads";
-        EXPECT_LT(fed, 5000) << "the feed went on after the shrink had failed, on " << threads << " threads";
-    }
+    for (const std::size_t ring : RINGS)
+        for (int threads = 1; threads <= 8; ++threads) {
+            int fed = 0;
+            EXPECT_THROW(shrunk_as_fed({50, 5000}, 3, {5, 500}, [&](const RowTaker& take) {
+                for (; fed < 5000; ++fed)
+                    take(row.data());
+            }, threads, failing, ring), std::bad_alloc) << threads << " threads, ring of " << ring;
+            EXPECT_LT(fed, 5000) << "the feed went on after the shrink had failed, on " << threads << " threads";
+        }
 }
 
-TEST(ThreadedShrink, AFailureOfOneBandStopsTheOthersAndIsReported)
+TEST(ThreadedShrink, AFailureOfOneBandIsReported)
 {
     LanczosKernels failing = lanczos_kernels();
     failing.sum_down = [](const float* const*, const float*, int, std::size_t, float*) { throw std::bad_alloc(); };

@@ -25,14 +25,23 @@ bool RowHandoff::room() const
     return filled_ - std::min(filled_, all_released_) < slots_;
 }
 
+void RowHandoff::see_room()
+{
+    room_until_ = abandoned_ ? 0 : std::max(all_released_, all_released_ + slots_);
+}
+
+// Takes the mutex only once the room last seen is used up, since the readers contend for it.
 std::uint8_t* RowHandoff::next_slot()
 {
+    if (filled_ < room_until_)
+        return slot(filled_);
     std::unique_lock lock(mutex_);
     if (!room()) {
         published_ = filled_;  // the readers must see every row before room can come
         changed_.notify_all();
         changed_.wait(lock, [&] { return abandoned_ || room(); });
     }
+    see_room();
     return abandoned_ ? nullptr : slot(filled_);
 }
 
@@ -47,6 +56,7 @@ void RowHandoff::commit_filled()
     {
         const std::lock_guard lock(mutex_);
         published_ = filled_;
+        see_room();
     }
     changed_.notify_all();
 }
@@ -61,11 +71,11 @@ void RowHandoff::finish()
     changed_.notify_all();
 }
 
-bool RowHandoff::wait_for(std::uint64_t count)
+std::uint64_t RowHandoff::wait_for(std::uint64_t count)
 {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return abandoned_ || finished_ || published_ >= count; });
-    return !abandoned_ && published_ >= count;
+    return !abandoned_ && published_ >= count ? published_ : 0;
 }
 
 void RowHandoff::release_below(int reader, std::uint64_t row)

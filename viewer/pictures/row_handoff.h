@@ -20,9 +20,9 @@ public:
     // No more rows: the readers take those published and stop.
     void finish();
 
-    // Shrinking side. Waits until the first `count` rows are published; false when they never will
-    // be: the decoding side gave up, or finished with fewer.
-    bool wait_for(std::uint64_t count);
+    // Shrinking side. Waits until the first `count` rows are published and returns how many are;
+    // 0 when they never will be: the decoding side gave up, or finished with fewer.
+    std::uint64_t wait_for(std::uint64_t count);
     // A published row that this reader has not released.
     const std::uint8_t* row(std::uint64_t index) const { return slot(index); }
     // This reader needs none of the rows before `row` any more; ALL_ROWS once it needs no row at all.
@@ -36,6 +36,7 @@ private:
     std::uint8_t* slot(std::uint64_t index) const;
     void commit_filled();
     bool room() const;
+    void see_room();
 
     std::uint8_t* storage_;
     std::size_t row_bytes_;
@@ -43,6 +44,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::uint64_t filled_ = 0;     // decoding side only: rows written, published or not
+    std::uint64_t room_until_ = 0; // decoding side only: rows may be written below this, as last seen
     std::uint64_t published_ = 0;
     std::vector<std::uint64_t> released_;  // by each reader
     std::uint64_t all_released_ = 0;       // by every reader

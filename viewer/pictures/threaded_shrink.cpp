@@ -1,70 +1,92 @@
 #include "viewer/pictures/threaded_shrink.h"
 
 #include "viewer/pictures/lanczos_across.h"
+#include "viewer/pictures/lanczos_band.h"
 #include "viewer/pictures/lanczos_down.h"
-#include "viewer/pictures/picture_budget.h"
-#include "viewer/pictures/row_handoff.h"
 #include "viewer/pictures/shrink_failures.h"
+#include "viewer/pictures/shrink_runs.h"
+#include "viewer/pictures/shrink_shares.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
 namespace {
 
-// Narrowed rows between the threads beyond those the vertical pass holds: enough to ride out a
-// strip of decoding, and a few megabytes even for the widest picture.
-constexpr int RING_ROWS = 64;
-constexpr std::size_t RING_BYTES = 8 * MIB;
-
-// The output rows the threads make at once span their taps and one step of the shrink per thread.
-int ring_rows(QSize source, QSize target, int threads, std::size_t row_bytes)
-{
-    const int step = (source.height() + target.height() - 1) / target.height();
-    const int held = max_lanczos3_taps(source.height(), target.height()) + (threads - 1) * step;
-    return std::min(source.height(), held + std::clamp(int(RING_BYTES / row_bytes), 1, RING_ROWS));
-}
-
-// Tells the feed to stop because the vertical pass failed; that failure is the one reported.
+// Tells the feed to stop because a shrinking thread failed; that failure is the one reported.
 struct ShrinkGaveUp : std::exception {
     const char* what() const noexcept override { return "the shrink gave up"; }
 };
 
-struct VerticalPass {
-    const LanczosKernels& kernels;
-    RowHandoff& rows;
-    QSize source, target;
-    ResultLines lines;
-    int threads;
-};
-
-// Shrinking thread `reader`'s share: every `threads`-th output row, each made once its rows are in.
-void make_share(const VerticalPass& pass, int reader)
-{
-    std::vector<float> sums(std::size_t(pass.target.width()) * 4);
-    std::vector<const float*> held;
-    for (int out = reader; out < pass.target.height(); out += pass.threads) {
-        const LanczosTaps taps = lanczos3_taps(out, pass.source.height(), pass.target.height());
-        pass.rows.release_below(reader, std::uint64_t(taps.first));
-        if (!pass.rows.wait_for(std::uint64_t(taps.first) + taps.weights.size()))
-            return;
-        held.clear();
-        for (std::size_t k = 0; k < taps.weights.size(); ++k)
-            held.push_back(reinterpret_cast<const float*>(pass.rows.row(std::uint64_t(taps.first) + k)));
-        make_lanczos_row(pass.kernels, taps, held.data(), sums.data(), pass.lines.width, pass.lines.line(out));
-    }
-    pass.rows.release_below(reader, RowHandoff::ALL_ROWS);
-}
-
-void narrow_into(RowHandoff& rows, LanczosAcross& across, const std::uint8_t* samples)
+std::uint8_t* slot_or_stop(RowHandoff& rows)
 {
     std::uint8_t* slot = rows.next_slot();
     if (!slot)
         throw ShrinkGaveUp();
-    across.narrow(samples, reinterpret_cast<float*>(slot));
-    rows.publish();
+    return slot;
+}
+
+// `readers` shrinking threads, each running `read(reader)`, while the calling thread runs the feed
+// and hands each row to `put`.
+void share_out(RowHandoff& rows, int readers, const RowFeed& feed, const std::function<void(int reader)>& read,
+               const RowTaker& put)
+{
+    ShrinkFailures failures(readers + 1, [&] { rows.abandon(); });
+    {
+        std::vector<std::jthread> shrinkers;
+        // The feed's failure comes last, and a thread that could not start stops those that did.
+        failures.run(readers, [&] {
+            for (int reader = 0; reader < readers; ++reader)
+                shrinkers.emplace_back([&, reader] { failures.run(reader, [&] { read(reader); }); });
+            feed(put);
+            rows.finish();
+        });
+    }
+    failures.rethrow_first();
+}
+
+QImage shrunk_in_runs(QSize source, int bands, QSize target, const RowFeed& feed, const ShrinkRuns& runs,
+                      const LanczosKernels& kernels)
+{
+    const std::size_t row_bytes = std::size_t(source.width()) * std::size_t(bands);
+    QImage result = blank_lanczos_result(target, bands % 2 == 0);
+    const auto ring = std::make_unique_for_overwrite<std::uint8_t[]>(row_bytes * std::size_t(runs.slots));
+    RowHandoff rows(ring.get(), row_bytes, runs.slots, runs.threads);
+    const RunsShrink shrink{rows, runs, source, target, ResultLines(result)};
+    std::vector<std::optional<LanczosBand>> made(std::size_t(runs.threads));
+    share_out(rows, runs.threads, feed, [&](int reader) {
+        make_shrink_runs(shrink, reader, made[std::size_t(reader)].emplace(source, bands, target, kernels));
+    }, [&](const std::uint8_t* samples) {
+        std::memcpy(slot_or_stop(rows), samples, row_bytes);
+        rows.publish();
+    });
+    std::uint8_t lowest_alpha = 255;
+    for (const std::optional<LanczosBand>& band : made)
+        lowest_alpha = std::min(lowest_alpha, band->lowest_alpha());
+    return finished_lanczos_result(std::move(result), lowest_alpha);
+}
+
+QImage shrunk_in_shares(QSize source, int bands, QSize target, const RowFeed& feed, int threads,
+                        const LanczosKernels& kernels)
+{
+    threads = std::clamp(threads, 1, target.height());
+    LanczosAcross across(source.width(), bands, target.width(), kernels);
+    QImage result = blank_lanczos_result(target, bands % 2 == 0);
+    const std::size_t row_bytes = across.row_floats() * sizeof(float);
+    const int slots = shrink_share_slots(source, target, threads, row_bytes);
+    const auto ring = std::make_unique_for_overwrite<float[]>(across.row_floats() * std::size_t(slots));
+    RowHandoff rows(reinterpret_cast<std::uint8_t*>(ring.get()), row_bytes, slots, threads);
+    const SharesShrink shrink{kernels, rows, source, target, ResultLines(result), threads};
+    share_out(rows, threads, feed, [&](int reader) { make_shrink_share(shrink, reader); },
+              [&](const std::uint8_t* samples) {
+                  across.narrow(samples, reinterpret_cast<float*>(slot_or_stop(rows)));
+                  rows.publish();
+              });
+    return finished_lanczos_result(std::move(result), across.lowest_alpha());
 }
 
 }  // namespace
@@ -75,27 +97,13 @@ int shrink_threads_here()
 }
 
 QImage shrunk_as_fed(QSize source, int bands, QSize target, const RowFeed& feed, int threads,
-                     const LanczosKernels& kernels)
+                     const LanczosKernels& kernels, std::size_t ring_bytes)
 {
-    threads = std::clamp(threads, 1, target.height());
-    LanczosAcross across(source.width(), bands, target.width(), kernels);
-    QImage result = blank_lanczos_result(target, bands % 2 == 0);
-    const std::size_t row_bytes = across.row_floats() * sizeof(float);
-    const int slots = ring_rows(source, target, threads, row_bytes);
-    const auto ring = std::make_unique_for_overwrite<float[]>(across.row_floats() * std::size_t(slots));
-    RowHandoff rows(reinterpret_cast<std::uint8_t*>(ring.get()), row_bytes, slots, threads);
-    const VerticalPass pass{kernels, rows, source, target, ResultLines(result), threads};
-    ShrinkFailures failures(threads + 1, [&] { rows.abandon(); });
-    {
-        std::vector<std::jthread> shrinkers;
-        // The feed's failure comes last, and a thread that could not start stops those that did.
-        failures.run(threads, [&] {
-            for (int reader = 0; reader < threads; ++reader)
-                shrinkers.emplace_back([&, reader] { failures.run(reader, [&] { make_share(pass, reader); }); });
-            feed([&](const std::uint8_t* samples) { narrow_into(rows, across, samples); });
-            rows.finish();
-        });
-    }
-    failures.rethrow_first();
-    return finished_lanczos_result(std::move(result), across.lowest_alpha());
+    const std::size_t row_bytes = std::size_t(source.width()) * std::size_t(bands);
+    const ShrinkRuns runs = plan_shrink_runs(source, target, row_bytes, threads, ring_bytes);
+    // Decoded rows take far more room than narrowed ones: where the ring holds too few of them for two
+    // threads, the decoding thread narrows each row itself.
+    if (runs.threads >= 2)
+        return shrunk_in_runs(source, bands, target, feed, runs, kernels);
+    return shrunk_in_shares(source, bands, target, feed, threads, kernels);
 }
