@@ -1,15 +1,15 @@
 // The shrink on 1, 2, 4 and 8 threads: a cold load (decode and shrink) and a shrink of the kept
 // decoded picture, each as a ratio to one thread and to libvips' decoding of the same file.
 // Files named on the command line (real painted pages, say) are measured beside the fixtures.
+#include "bench/mean_seconds.h"
+#include "bench/vips_yardstick.h"
 #include "tests/support/png_fixtures.h"
 #include "tests/support/spread_fixture.h"
 #include "viewer/pictures/page_image.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
-#include <vips/vips8>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -47,11 +47,7 @@ std::map<std::string, std::map<std::string, double>>& seconds()
 template <typename Step>
 void timed(benchmark::State& state, const std::string& measure, Step step)
 {
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        step();
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    seconds()[pictures()[std::size_t(state.range(0))].name][measure] = spent.count() / double(state.iterations());
+    seconds()[pictures()[std::size_t(state.range(0))].name][measure] = mean_seconds(state, step);
 }
 
 void load(benchmark::State& state, PageDecoder& decoder, const fs::path& file, QSize box)
@@ -65,10 +61,7 @@ void load(benchmark::State& state, PageDecoder& decoder, const fs::path& file, Q
 void BM_VipsDecode(benchmark::State& state)
 {
     const fs::path file = pictures()[std::size_t(state.range(0))].a;
-    timed(state, "vips", [&] {
-        benchmark::DoNotOptimize(
-            vips::VImage::pngload(file.c_str(), vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)).copy_memory());
-    });
+    timed(state, "vips", [&] { decode_with_vips(file); });
 }
 
 void BM_ColdLoad(benchmark::State& state)
@@ -135,9 +128,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (VIPS_INIT(argv[0]) != 0)
+    if (!start_vips(argv[0]))
         return 1;
-    vips_cache_set_max(0);
     benchmark::Initialize(&argc, argv);
     // Of this process alone: another checkout's run may be using the temporary folder too.
     const fs::path dir = fs::temp_directory_path() / ("tnwl-shrink-threads-bench-" + std::to_string(::getpid()));
