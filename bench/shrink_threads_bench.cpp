@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -44,10 +45,14 @@ std::map<std::string, std::map<std::string, double>>& seconds()
     return results;
 }
 
+// The fastest of the repetitions (--benchmark_repetitions) is kept, since other work on the machine
+// only ever slows a run down.
 template <typename Step>
 void timed(benchmark::State& state, const std::string& measure, Step step)
 {
-    seconds()[pictures()[std::size_t(state.range(0))].name][measure] = mean_seconds(state, step);
+    const double mean = mean_seconds(state, step);
+    auto& kept = seconds()[pictures()[std::size_t(state.range(0))].name];
+    kept[measure] = kept.contains(measure) ? std::min(kept[measure], mean) : mean;
 }
 
 void load(benchmark::State& state, PageDecoder& decoder, const fs::path& file, QSize box)

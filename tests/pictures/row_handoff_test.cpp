@@ -30,7 +30,7 @@ void decode_marked_rows(RowHandoff& rows, int count)
 int read_holding(RowHandoff& rows, int reader, int window)
 {
     std::uint64_t read = 0;
-    while (rows.wait_for(read + 1)) {
+    while (rows.wait_for(reader, read + 1)) {
         ++read;
         for (std::uint64_t index = read - std::min<std::uint64_t>(read, std::uint64_t(window)); index < read; ++index) {
             const std::uint8_t* bytes = rows.row(index);
@@ -95,11 +95,11 @@ TEST(RowHandoff, AbandoningWakesADecoderWaitingForRoom)
             }
         });
         // Both rows are published once the decoder waits for room.
-        ASSERT_TRUE(rows.wait_for(2));
+        ASSERT_TRUE(rows.wait_for(0, 2));
         rows.abandon();
     }
     EXPECT_EQ(filled, 2);
-    EXPECT_FALSE(rows.wait_for(1));
+    EXPECT_FALSE(rows.wait_for(0, 1));
 }
 
 TEST(RowHandoff, AbandoningWakesShrinkersWaitingForRows)
@@ -110,7 +110,7 @@ TEST(RowHandoff, AbandoningWakesShrinkersWaitingForRows)
     {
         std::vector<std::jthread> shrinkers;
         for (std::size_t r = 0; r < got.size(); ++r)
-            shrinkers.emplace_back([&, r] { got[r] = rows.wait_for(1 + r); });
+            shrinkers.emplace_back([&, r] { got[r] = int(rows.wait_for(int(r), 1 + r)); });
         rows.abandon();
     }
     EXPECT_EQ(got, std::vector<int>(3, 0));

@@ -11,7 +11,7 @@ constexpr std::uint64_t PUBLISH_BATCH = 8;
 }  // namespace
 
 RowHandoff::RowHandoff(std::uint8_t* storage, std::size_t row_bytes, int slots, int readers)
-    : storage_(storage), row_bytes_(row_bytes), slots_(std::uint64_t(slots)), released_(std::size_t(readers), 0)
+    : storage_(storage), row_bytes_(row_bytes), slots_(std::uint64_t(slots)), readers_(std::size_t(readers))
 {
 }
 
@@ -30,6 +30,16 @@ void RowHandoff::see_room()
     room_until_ = abandoned_ ? 0 : std::max(all_released_, all_released_ + slots_);
 }
 
+// With the mutex held.
+void RowHandoff::publish_filled()
+{
+    published_ = filled_;
+    see_room();
+    for (Reader& reader : readers_)
+        if (reader.wanted && (reader.wanted <= published_ || finished_))
+            reader.arrived.notify_one();
+}
+
 // Takes the mutex only once the room last seen is used up, since the readers contend for it.
 std::uint8_t* RowHandoff::next_slot()
 {
@@ -37,9 +47,10 @@ std::uint8_t* RowHandoff::next_slot()
         return slot(filled_);
     std::unique_lock lock(mutex_);
     if (!room()) {
-        published_ = filled_;  // the readers must see every row before room can come
-        changed_.notify_all();
-        changed_.wait(lock, [&] { return abandoned_ || room(); });
+        publish_filled();  // the readers must see every row before room can come
+        waiting_for_room_ = true;
+        room_made_.wait(lock, [&] { return abandoned_ || room(); });
+        waiting_for_room_ = false;
     }
     see_room();
     return abandoned_ ? nullptr : slot(filled_);
@@ -47,55 +58,46 @@ std::uint8_t* RowHandoff::next_slot()
 
 void RowHandoff::publish()
 {
-    if (++filled_ % PUBLISH_BATCH == 0)
-        commit_filled();
-}
-
-void RowHandoff::commit_filled()
-{
-    {
+    if (++filled_ % PUBLISH_BATCH == 0) {
         const std::lock_guard lock(mutex_);
-        published_ = filled_;
-        see_room();
+        publish_filled();
     }
-    changed_.notify_all();
 }
 
 void RowHandoff::finish()
 {
-    {
-        const std::lock_guard lock(mutex_);
-        published_ = filled_;
-        finished_ = true;
-    }
-    changed_.notify_all();
+    const std::lock_guard lock(mutex_);
+    finished_ = true;
+    publish_filled();
 }
 
-std::uint64_t RowHandoff::wait_for(std::uint64_t count)
+std::uint64_t RowHandoff::wait_for(int reader, std::uint64_t count)
 {
+    Reader& me = readers_[std::size_t(reader)];
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return abandoned_ || finished_ || published_ >= count; });
+    me.wanted = count;
+    me.arrived.wait(lock, [&] { return abandoned_ || finished_ || published_ >= count; });
+    me.wanted = 0;
     return !abandoned_ && published_ >= count ? published_ : 0;
 }
 
 void RowHandoff::release_below(int reader, std::uint64_t row)
 {
-    {
-        const std::lock_guard lock(mutex_);
-        released_[std::size_t(reader)] = row;
-        const std::uint64_t lowest = *std::min_element(released_.begin(), released_.end());
-        if (lowest == all_released_)
-            return;
-        all_released_ = lowest;
-    }
-    changed_.notify_all();
+    const std::lock_guard lock(mutex_);
+    readers_[std::size_t(reader)].released = row;
+    all_released_ = std::min_element(readers_.begin(), readers_.end(), [](const Reader& a, const Reader& b) {
+                        return a.released < b.released;
+                    })->released;
+    // filled_ is read only while the decoding side waits, having written it before taking the mutex.
+    if (waiting_for_room_ && room())
+        room_made_.notify_one();
 }
 
 void RowHandoff::abandon()
 {
-    {
-        const std::lock_guard lock(mutex_);
-        abandoned_ = true;
-    }
-    changed_.notify_all();
+    const std::lock_guard lock(mutex_);
+    abandoned_ = true;
+    for (Reader& reader : readers_)
+        reader.arrived.notify_one();
+    room_made_.notify_one();
 }

@@ -22,7 +22,7 @@ public:
 
     // Shrinking side. Waits until the first `count` rows are published and returns how many are;
     // 0 when they never will be: the decoding side gave up, or finished with fewer.
-    std::uint64_t wait_for(std::uint64_t count);
+    std::uint64_t wait_for(int reader, std::uint64_t count);
     // A published row that this reader has not released.
     const std::uint8_t* row(std::uint64_t index) const { return slot(index); }
     // This reader needs none of the rows before `row` any more; ALL_ROWS once it needs no row at all.
@@ -33,8 +33,15 @@ public:
     void abandon();
 
 private:
+    // Each reader waits on its own, so that a few published rows wake only those who wait for them.
+    struct Reader {
+        std::uint64_t released = 0;
+        std::uint64_t wanted = 0;  // the count of rows it waits for; 0 while it does not wait
+        std::condition_variable arrived;
+    };
+
     std::uint8_t* slot(std::uint64_t index) const;
-    void commit_filled();
+    void publish_filled();
     bool room() const;
     void see_room();
 
@@ -42,12 +49,13 @@ private:
     std::size_t row_bytes_;
     std::uint64_t slots_;
     std::mutex mutex_;
-    std::condition_variable changed_;
-    std::uint64_t filled_ = 0;     // decoding side only: rows written, published or not
-    std::uint64_t room_until_ = 0; // decoding side only: rows may be written below this, as last seen
+    std::condition_variable room_made_;  // the decoding side waits here
+    std::uint64_t filled_ = 0;           // decoding side only: rows written, published or not
+    std::uint64_t room_until_ = 0;       // decoding side only: rows may be written below this, as last seen
     std::uint64_t published_ = 0;
-    std::vector<std::uint64_t> released_;  // by each reader
-    std::uint64_t all_released_ = 0;       // by every reader
+    std::vector<Reader> readers_;
+    std::uint64_t all_released_ = 0;     // by every reader
+    bool waiting_for_room_ = false;
     bool finished_ = false;
     bool abandoned_ = false;
 };

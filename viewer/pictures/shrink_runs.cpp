@@ -26,7 +26,7 @@ void make_shrink_runs(const RunsShrink& shrink, int reader, LanczosBand& band)
 {
     std::uint64_t published = 0;
     const SourceRow row = [&](int y) {
-        if (std::uint64_t(y) >= published && (published = shrink.rows.wait_for(std::uint64_t(y) + 1)) == 0)
+        if (std::uint64_t(y) >= published && (published = shrink.rows.wait_for(reader, std::uint64_t(y) + 1)) == 0)
             throw RowsOver();
         return shrink.rows.row(std::uint64_t(y));
     };

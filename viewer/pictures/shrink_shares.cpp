@@ -30,7 +30,7 @@ void make_shrink_share(const SharesShrink& shrink, int reader)
     for (int out = reader; out < shrink.target.height(); out += shrink.threads) {
         const LanczosTaps taps = lanczos3_taps(out, shrink.source.height(), shrink.target.height());
         shrink.rows.release_below(reader, std::uint64_t(taps.first));
-        if (!shrink.rows.wait_for(std::uint64_t(taps.first) + taps.weights.size()))
+        if (!shrink.rows.wait_for(reader, std::uint64_t(taps.first) + taps.weights.size()))
             return;
         held.clear();
         for (std::size_t k = 0; k < taps.weights.size(); ++k)

@@ -1,5 +1,6 @@
 #include "viewer/pictures/threaded_shrink.h"
 
+#include "app/platform/large_buffer.h"
 #include "viewer/pictures/lanczos_across.h"
 #include "viewer/pictures/lanczos_band.h"
 #include "viewer/pictures/lanczos_down.h"
@@ -54,7 +55,7 @@ QImage shrunk_in_runs(QSize source, int bands, QSize target, const RowFeed& feed
 {
     const std::size_t row_bytes = std::size_t(source.width()) * std::size_t(bands);
     QImage result = blank_lanczos_result(target, bands % 2 == 0);
-    const auto ring = std::make_unique_for_overwrite<std::uint8_t[]>(row_bytes * std::size_t(runs.slots));
+    const LargeBuffer ring = large_buffer(row_bytes * std::size_t(runs.slots));
     RowHandoff rows(ring.get(), row_bytes, runs.slots, runs.threads);
     const RunsShrink shrink{rows, runs, source, target, ResultLines(result)};
     std::vector<std::optional<LanczosBand>> made(std::size_t(runs.threads));
