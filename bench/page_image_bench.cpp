@@ -185,7 +185,7 @@ void BM_Shrink(benchmark::State& state)
     const int ratio = int(state.range(3));
     const std::string name = std::string("shrink_") + kernels.name + (ratio == 1 ? "/" : "_x2/") + kind(state);
     timed(state, name, [&] {
-        benchmark::DoNotOptimize(shrunk_on_two_threads(size, png.decoder->bands(), fitted_size(size, BOX * ratio), feed, kernels));
+        benchmark::DoNotOptimize(shrunk_as_fed(size, png.decoder->bands(), fitted_size(size, BOX * ratio), feed, 1, kernels));
     });
 }
 

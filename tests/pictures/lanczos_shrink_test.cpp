@@ -50,10 +50,10 @@ QImage shrunk_on(const ShrinkPath& path, QSize source, int bands, QSize target, 
 {
     const std::vector<Samples> rows = rows_of(source, pixel);
     if (path.two_threads)
-        return shrunk_on_two_threads(source, bands, target, [&](const RowTaker& take) {
+        return shrunk_as_fed(source, bands, target, [&](const RowTaker& take) {
             for (const Samples& row : rows)
                 take(row.data());
-        }, *path.kernels);
+        }, 1, *path.kernels);
     LanczosShrink shrink(source, bands, target, *path.kernels);
     for (const Samples& row : rows)
         shrink.add_row(row.data());

@@ -1,3 +1,4 @@
+#include "viewer/pictures/banded_shrink.h"
 #include "viewer/pictures/lanczos_shrink.h"
 #include "viewer/pictures/threaded_shrink.h"
 
@@ -11,60 +12,129 @@
 
 namespace {
 
-// RGBA rows with every alpha level and colour edges.
-std::vector<std::vector<std::uint8_t>> varied_rows(QSize size)
+using Rows = std::vector<std::vector<std::uint8_t>>;
+
+// Rows of every alpha level and colour edges, `bands` samples a pixel.
+Rows varied_rows(QSize size, int bands)
 {
-    std::vector<std::vector<std::uint8_t>> rows(std::size_t(size.height()));
+    Rows rows(std::size_t(size.height()));
     for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            rows[std::size_t(y)].insert(rows[std::size_t(y)].end(),
-                                        {std::uint8_t(x * 5 + y), std::uint8_t(y * 3 % 256), std::uint8_t(x / 7 % 2 * 200),
-                                         std::uint8_t((x + 2 * y) % 256)});
+        for (int x = 0; x < size.width(); ++x) {
+            const std::uint8_t pixel[] = {std::uint8_t(x * 5 + y), std::uint8_t(y * 3 % 256), std::uint8_t(x / 7 % 2 * 200),
+                                          std::uint8_t((x + 2 * y) % 256)};
+            rows[std::size_t(y)].insert(rows[std::size_t(y)].end(), pixel + 4 - bands, pixel + 4);
+        }
     return rows;
 }
 
+QImage on_one_thread(const Rows& rows, QSize source, int bands, QSize target, const LanczosKernels& kernels)
+{
+    LanczosShrink shrink(source, bands, target, kernels);
+    for (const auto& row : rows)
+        shrink.add_row(row.data());
+    return shrink.take_result();
+}
+
+// A ring too small for two threads' runs of decoded rows: the decoding thread narrows them.
+constexpr std::size_t NARROWED_RING = 1;
+constexpr std::size_t RINGS[] = {SHRINK_RING_BYTES, NARROWED_RING};
+
+QImage as_fed(const Rows& rows, QSize source, int bands, QSize target, int threads,
+              const LanczosKernels& kernels = lanczos_kernels(), std::size_t ring_bytes = SHRINK_RING_BYTES)
+{
+    return shrunk_as_fed(source, bands, target, [&](const RowTaker& take) {
+        for (const auto& row : rows)
+            take(row.data());
+    }, threads, kernels, ring_bytes);
+}
+
+QImage in_bands(const Rows& rows, QSize source, int bands, QSize target, int threads,
+                const LanczosKernels& kernels = lanczos_kernels())
+{
+    return shrunk_in_bands(source, bands, target, [&](int y) { return rows[std::size_t(y)].data(); }, threads, kernels);
+}
+
+const struct ShrinkCase {
+    QSize source;
+    int bands;
+    QSize target;
+} SHRINKS[] = {
+    {{300, 900}, 4, {41, 123}}, {{1, 1}, 4, {1, 1}},     {{3, 2}, 3, {3, 2}},   {{2, 50}, 2, {1, 25}},
+    {{40, 7}, 1, {6, 1}},       {{9, 5}, 4, {7, 3}},     {{64, 64}, 3, {63, 63}}, {{5, 1000}, 4, {1, 6}},
+    {{17, 3000}, 2, {3, 11}},   {{200, 20}, 3, {100, 10}},
+};
+
 }  // namespace
 
-TEST(ThreadedShrink, GivesTheSamePixelsAsBothPassesOnOneThread)
+TEST(ThreadedShrink, GivesTheSamePixelsAsBothPassesOnOneThreadForAnyNumberOfThreads)
 {
-    const QSize source(300, 900), target(41, 123);
-    const auto rows = varied_rows(source);
+    for (const ShrinkCase& c : SHRINKS) {
+        const Rows rows = varied_rows(c.source, c.bands);
+        const QImage expected = on_one_thread(rows, c.source, c.bands, c.target, lanczos_kernels());
+        for (int threads = 1; threads <= 8; ++threads) {
+            const std::string shrink = std::to_string(c.source.width()) + "x" + std::to_string(c.source.height()) +
+                                       " on " + std::to_string(threads) + " threads";
+            for (const std::size_t ring : RINGS)
+                EXPECT_EQ(as_fed(rows, c.source, c.bands, c.target, threads, lanczos_kernels(), ring), expected)
+                    << shrink << ", as fed through a ring of " << ring << " bytes";
+            EXPECT_EQ(in_bands(rows, c.source, c.bands, c.target, threads), expected) << shrink << ", in bands";
+        }
+    }
+}
+
+TEST(ThreadedShrink, EverySetOfKernelsGivesItsOwnPixelsOnAnyNumberOfThreads)
+{
+    const ShrinkCase& c = SHRINKS[0];
+    const Rows rows = varied_rows(c.source, c.bands);
     for (const LanczosKernels* kernels : runnable_lanczos_kernels()) {
-        LanczosShrink one_thread(source, 4, target, *kernels);
-        for (const auto& row : rows)
-            one_thread.add_row(row.data());
-        const QImage two_threads = shrunk_on_two_threads(source, 4, target, [&](const RowTaker& take) {
-            for (const auto& row : rows)
-                take(row.data());
-        }, *kernels);
-        EXPECT_EQ(two_threads, one_thread.take_result()) << kernels->name;
+        const QImage expected = on_one_thread(rows, c.source, c.bands, c.target, *kernels);
+        for (const int threads : {2, 5, 8}) {
+            for (const std::size_t ring : RINGS)
+                EXPECT_EQ(as_fed(rows, c.source, c.bands, c.target, threads, *kernels, ring), expected) << kernels->name;
+            EXPECT_EQ(in_bands(rows, c.source, c.bands, c.target, threads, *kernels), expected) << kernels->name;
+        }
     }
 }
 
 TEST(ThreadedShrink, AFailureOfTheFeedComesOutAsItIs)
 {
     const std::vector<std::uint8_t> row(3 * 50, 90);
-    try {
-        shrunk_on_two_threads({50, 400}, 3, {5, 40}, [&](const RowTaker& take) {
-            for (int y = 0; y < 100; ++y)
-                take(row.data());
-            throw std::runtime_error("broken file");
-        });
-        FAIL() << "no failure";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "broken file");
-    }
+    for (const std::size_t ring : RINGS)
+        for (int threads = 1; threads <= 8; ++threads)
+            try {
+                shrunk_as_fed({50, 400}, 3, {5, 40}, [&](const RowTaker& take) {
+                    for (int y = 0; y < 100; ++y)
+                        take(row.data());
+                    throw std::runtime_error("broken file");
+                }, threads, lanczos_kernels(), ring);
+                ADD_FAILURE() << "no failure on " << threads << " threads";
+            } catch (const std::runtime_error& e) {
+                EXPECT_EQ(std::string(e.what()), "broken file") << threads << " threads, ring of " << ring;
+            }
 }
 
-TEST(ThreadedShrink, AFailureOfTheVerticalPassStopsTheFeedAndIsTheOneReported)
+TEST(ThreadedShrink, AFailureOfAShrinkingThreadStopsTheFeedAndIsTheOneReported)
 {
     LanczosKernels failing = lanczos_kernels();
     failing.sum_down = [](const float* const*, const float*, int, std::size_t, float*) { throw std::bad_alloc(); };
     const std::vector<std::uint8_t> row(3 * 50, 90);
-    int fed = 0;
-    EXPECT_THROW(shrunk_on_two_threads({50, 5000}, 3, {5, 500}, [&](const RowTaker& take) {
-        for (; fed < 5000; ++fed)
-            take(row.data());
-    }, failing), std::bad_alloc);
-    EXPECT_LT(fed, 5000) << "the feed went on after the shrink had failed";
+    for (const std::size_t ring : RINGS)
+        for (int threads = 1; threads <= 8; ++threads) {
+            int fed = 0;
+            EXPECT_THROW(shrunk_as_fed({50, 5000}, 3, {5, 500}, [&](const RowTaker& take) {
+                for (; fed < 5000; ++fed)
+                    take(row.data());
+            }, threads, failing, ring), std::bad_alloc) << threads << " threads, ring of " << ring;
+            EXPECT_LT(fed, 5000) << "the feed went on after the shrink had failed, on " << threads << " threads";
+        }
+}
+
+TEST(ThreadedShrink, AFailureOfOneBandIsReported)
+{
+    LanczosKernels failing = lanczos_kernels();
+    failing.sum_down = [](const float* const*, const float*, int, std::size_t, float*) { throw std::bad_alloc(); };
+    const std::vector<std::uint8_t> row(3 * 50, 90);
+    for (int threads = 1; threads <= 8; ++threads)
+        EXPECT_THROW(shrunk_in_bands({50, 5000}, 3, {5, 500}, [&](int) { return row.data(); }, threads, failing),
+                     std::bad_alloc) << threads << " threads";
 }

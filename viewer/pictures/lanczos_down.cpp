@@ -5,11 +5,9 @@
 #include <algorithm>
 #include <new>
 
-namespace {
-
 // In a buffer of huge pages where there are any: a fresh image of several megabytes otherwise costs
 // a page fault every 4 KiB as its rows are written.
-QImage blank_result(QSize target, bool alpha_band)
+QImage blank_lanczos_result(QSize target, bool alpha_band)
 {
     const qsizetype line = qsizetype(target.width()) * 4;
     LargeBuffer pixels = large_buffer(std::size_t(line) * std::size_t(target.height()));
@@ -22,7 +20,20 @@ QImage blank_result(QSize target, bool alpha_band)
     return image;
 }
 
-}  // namespace
+void make_lanczos_row(const LanczosKernels& kernels, const LanczosTaps& taps, const float* const* rows, float* sums,
+                      int width, std::uint8_t* line)
+{
+    kernels.sum_down(rows, taps.weights.data(), int(taps.weights.size()), std::size_t(width) * 4, sums);
+    kernels.round(sums, width, line);
+}
+
+QImage finished_lanczos_result(QImage result, std::uint8_t lowest_alpha)
+{
+    // Every alpha sample was 255: the same pixels, shown as the opaque image they are.
+    if (result.hasAlphaChannel() && lowest_alpha == 255)
+        result.reinterpretAsFormat(QImage::Format_RGB32);
+    return result;
+}
 
 LanczosDown::LanczosDown(int source_height, QSize target, bool alpha_band, const LanczosKernels& kernels)
     : kernels_(kernels),
@@ -30,7 +41,7 @@ LanczosDown::LanczosDown(int source_height, QSize target, bool alpha_band, const
       latest_rows_(std::size_t(std::min(source_height, max_lanczos3_taps(source_height, target.height())))),
       sum_row_(std::size_t(target.width()) * 4),
       next_down_(lanczos3_taps(0, source_height, target.height())),
-      result_(blank_result(target, alpha_band))
+      result_(blank_lanczos_result(target, alpha_band))
 {
     held_rows_.reserve(latest_rows_.size());
 }
@@ -61,15 +72,11 @@ void LanczosDown::emit_row()
     held_rows_.clear();
     for (std::size_t k = 0; k < next_down_.weights.size(); ++k)
         held_rows_.push_back(latest_rows_[std::size_t(next_down_.first + int(k)) % latest_rows_.size()]);
-    kernels_.sum_down(held_rows_.data(), next_down_.weights.data(), int(held_rows_.size()), sum_row_.size(),
-                      sum_row_.data());
-    kernels_.round(sum_row_.data(), result_.width(), result_.scanLine(rows_emitted_));
+    make_lanczos_row(kernels_, next_down_, held_rows_.data(), sum_row_.data(), result_.width(),
+                     result_.scanLine(rows_emitted_));
 }
 
 QImage LanczosDown::take_result(std::uint8_t lowest_alpha)
 {
-    // Every alpha sample was 255: the same pixels, shown as the opaque image they are.
-    if (result_.hasAlphaChannel() && lowest_alpha == 255)
-        result_.reinterpretAsFormat(QImage::Format_RGB32);
-    return std::move(result_);
+    return finished_lanczos_result(std::move(result_), lowest_alpha);
 }

@@ -9,6 +9,30 @@
 #include <cstdint>
 #include <vector>
 
+// A blank result of the shrink, ARGB32 premultiplied with an alpha band, RGB32 without. Throws
+// std::bad_alloc when it cannot be allocated.
+QImage blank_lanczos_result(QSize target, bool alpha_band);
+// Where each line of a result lies, taken once by the thread that owns the image, so that the threads
+// that fill its lines need no call to QImage (whose scanLine() may not run on two threads at once).
+struct ResultLines {
+    std::uint8_t* bits;
+    std::size_t bytes_per_line;
+    int width;
+
+    explicit ResultLines(QImage& image)
+        : bits(image.bits()), bytes_per_line(std::size_t(image.bytesPerLine())), width(image.width())
+    {
+    }
+    std::uint8_t* line(int y) const { return bits + std::size_t(y) * bytes_per_line; }
+};
+
+// One output row of `width` pixels into `line` from the narrowed rows its taps name, `rows[k]` being
+// row taps.first + k; `sums` holds 4 × `width` floats.
+void make_lanczos_row(const LanczosKernels& kernels, const LanczosTaps& taps, const float* const* rows, float* sums,
+                      int width, std::uint8_t* line);
+// The result once every row is made; `lowest_alpha` is LanczosAcross's.
+QImage finished_lanczos_result(QImage result, std::uint8_t lowest_alpha);
+
 // The vertical pass of the Lanczos-3 shrink: the rows LanczosAcross narrowed, taken one at a time,
 // top to bottom, and read where they lie, so that they can come from another thread's ring.
 // The result is a 32-bit image Qt paints without converting: premultiplied BGRA, or RGB32 when

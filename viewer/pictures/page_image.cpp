@@ -1,5 +1,6 @@
 #include "viewer/pictures/page_image.h"
 
+#include "viewer/pictures/banded_shrink.h"
 #include "viewer/pictures/fitted_size.h"
 #include "viewer/pictures/png_decoder.h"
 #include "viewer/pictures/png_source.h"
@@ -19,12 +20,10 @@ struct Stopped : std::exception {
     const char* what() const noexcept override { return "stopped"; }
 };
 
-QImage shrunk_from_memory(const DecodedPicture& picture, QSize box)
+QImage shrunk_from_memory(const DecodedPicture& picture, QSize box, int threads)
 {
-    return shrunk_on_two_threads(picture.size, picture.bands, fitted_size(picture.size, box), [&](const RowTaker& take) {
-        for (int y = 0; y < picture.size.height(); ++y)
-            take(picture.row(y));
-    });
+    return shrunk_in_bands(picture.size, picture.bands, fitted_size(picture.size, box),
+                           [&](int y) { return picture.row(y); }, threads);
 }
 
 // Each row is copied into `keep` when there is one.
@@ -43,11 +42,12 @@ void decode_rows(PngDecoder& png, std::optional<DecodedPicture>& keep, const Row
 }
 
 // The shrink runs while the picture decodes, so that a page costs about as long as its decoding alone.
-QImage decoded_and_shrunk(PngDecoder& png, QSize box, std::optional<DecodedPicture>& keep, const std::stop_token& stop)
+QImage decoded_and_shrunk(PngDecoder& png, QSize box, std::optional<DecodedPicture>& keep, const std::stop_token& stop,
+                          int threads)
 {
     const QSize size(int(png.width()), int(png.height()));
-    return shrunk_on_two_threads(size, png.bands(), fitted_size(size, box),
-                                 [&](const RowTaker& take) { decode_rows(png, keep, take, stop); });
+    return shrunk_as_fed(size, png.bands(), fitted_size(size, box),
+                         [&](const RowTaker& take) { decode_rows(png, keep, take, stop); }, threads);
 }
 
 ScaledPageImage failure(const QString& error) { return {std::nullopt, error}; }
@@ -59,7 +59,7 @@ QImage PageDecoder::load_or_throw(const fs::path& file, QSize box, bool remember
     RegularFile opened = open_png_file(file);
     const FileIdentity identity = opened.identity();
     if (const DecodedPicture* kept = memo_.find(file, identity))
-        return shrunk_from_memory(*kept, box);
+        return shrunk_from_memory(*kept, box, shrink_threads_);
     std::optional<DecodedPicture> previous = remember ? memo_.release() : std::nullopt;
     OpenedPng png = open_png(std::move(opened));
     if (!png.decoder)
@@ -70,7 +70,7 @@ QImage PageDecoder::load_or_throw(const fs::path& file, QSize box, bool remember
         keep.emplace(QSize(int(png.decoder->width()), int(png.decoder->height())), png.decoder->bands(),
                      std::move(previous));
     previous.reset();
-    QImage shown = decoded_and_shrunk(*png.decoder, box, keep, stop);
+    QImage shown = decoded_and_shrunk(*png.decoder, box, keep, stop, shrink_threads_);
     if (keep)
         memo_.remember(file, identity, std::move(*keep));
     return shown;

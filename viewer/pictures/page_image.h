@@ -2,6 +2,7 @@
 
 #include "viewer/pictures/decoded_page_memo.h"
 #include "viewer/pictures/picture_budget.h"
+#include "viewer/pictures/threaded_shrink.h"
 
 #include <QImage>
 #include <QSize>
@@ -28,6 +29,10 @@ public:
     // a 20000 × 14000 spread would need over a gigabyte.
     static constexpr std::uint64_t MAX_MEMO_BYTES = DECODED_MEMO_BUDGET;
 
+    // The shrink is shared by `shrink_threads` threads (see shrunk_as_fed and shrunk_in_bands); the
+    // pixels are the same for any number.
+    explicit PageDecoder(int shrink_threads = shrink_threads_here()) : shrink_threads_(shrink_threads) {}
+
     // Never throws. With `remember`, the decoded picture is kept while its file is unchanged, so that
     // the same file at another box costs a shrink but no decode. A stop request ends the load early
     // with a failure.
@@ -40,6 +45,7 @@ public:
 private:
     QImage load_or_throw(const std::filesystem::path& file, QSize box, bool remember, const std::stop_token& stop);
 
+    int shrink_threads_;
     DecodedPageMemo memo_;
     std::atomic<std::uint64_t> decodes_ = 0;
 };

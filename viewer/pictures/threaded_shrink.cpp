@@ -1,80 +1,110 @@
 #include "viewer/pictures/threaded_shrink.h"
 
+#include "app/platform/large_buffer.h"
 #include "viewer/pictures/lanczos_across.h"
+#include "viewer/pictures/lanczos_band.h"
 #include "viewer/pictures/lanczos_down.h"
-#include "viewer/pictures/picture_budget.h"
-#include "viewer/pictures/row_handoff.h"
+#include "viewer/pictures/shrink_failures.h"
+#include "viewer/pictures/shrink_runs.h"
+#include "viewer/pictures/shrink_shares.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <thread>
+#include <vector>
 
 namespace {
 
-// Narrowed rows between the threads beyond those the vertical pass holds: enough to ride out a
-// strip of decoding, and a few megabytes even for the widest picture.
-constexpr int RING_ROWS = 64;
-constexpr std::size_t RING_BYTES = 8 * MIB;
-
-int ring_rows(const LanczosDown& down, std::size_t row_bytes, int height)
-{
-    return std::min(height, down.rows_held_at_most() + std::clamp(int(RING_BYTES / row_bytes), 1, RING_ROWS));
-}
-
-// Tells the feed to stop because the vertical pass failed; that failure is the one reported.
+// Tells the feed to stop because a shrinking thread failed; that failure is the one reported.
 struct ShrinkGaveUp : std::exception {
     const char* what() const noexcept override { return "the shrink gave up"; }
 };
 
-// The shrinking thread's side: every row handed over, each released once no output row needs it.
-void shrink_rows(RowHandoff& rows, LanczosDown& down, std::exception_ptr& failure)
-{
-    try {
-        int released = 0;
-        while (const std::uint8_t* row = rows.next_row()) {
-            down.add_row(reinterpret_cast<const float*>(row));
-            for (; released < down.first_held_row(); ++released)
-                rows.release();
-        }
-    } catch (...) {
-        failure = std::current_exception();
-        rows.abandon();
-    }
-}
-
-void narrow_into(RowHandoff& rows, LanczosAcross& across, const std::uint8_t* samples)
+std::uint8_t* slot_or_stop(RowHandoff& rows)
 {
     std::uint8_t* slot = rows.next_slot();
     if (!slot)
         throw ShrinkGaveUp();
-    across.narrow(samples, reinterpret_cast<float*>(slot));
-    rows.publish();
+    return slot;
+}
+
+// `readers` shrinking threads, each running `read(reader)`, while the calling thread runs the feed
+// and hands each row to `put`.
+void share_out(RowHandoff& rows, int readers, const RowFeed& feed, const std::function<void(int reader)>& read,
+               const RowTaker& put)
+{
+    ShrinkFailures failures(readers + 1, [&] { rows.abandon(); });
+    {
+        std::vector<std::jthread> shrinkers;
+        // The feed's failure comes last, and a thread that could not start stops those that did.
+        failures.run(readers, [&] {
+            for (int reader = 0; reader < readers; ++reader)
+                shrinkers.emplace_back([&, reader] { failures.run(reader, [&] { read(reader); }); });
+            feed(put);
+            rows.finish();
+        });
+    }
+    failures.rethrow_first();
+}
+
+QImage shrunk_in_runs(QSize source, int bands, QSize target, const RowFeed& feed, const ShrinkRuns& runs,
+                      const LanczosKernels& kernels)
+{
+    const std::size_t row_bytes = std::size_t(source.width()) * std::size_t(bands);
+    QImage result = blank_lanczos_result(target, bands % 2 == 0);
+    const LargeBuffer ring = large_buffer(row_bytes * std::size_t(runs.slots));
+    RowHandoff rows(ring.get(), row_bytes, runs.slots, runs.threads);
+    const RunsShrink shrink{rows, runs, source, target, ResultLines(result)};
+    std::vector<std::optional<LanczosBand>> made(std::size_t(runs.threads));
+    share_out(rows, runs.threads, feed, [&](int reader) {
+        make_shrink_runs(shrink, reader, made[std::size_t(reader)].emplace(source, bands, target, kernels));
+    }, [&](const std::uint8_t* samples) {
+        std::memcpy(slot_or_stop(rows), samples, row_bytes);
+        rows.publish();
+    });
+    std::uint8_t lowest_alpha = 255;
+    for (const std::optional<LanczosBand>& band : made)
+        lowest_alpha = std::min(lowest_alpha, band->lowest_alpha());
+    return finished_lanczos_result(std::move(result), lowest_alpha);
+}
+
+QImage shrunk_in_shares(QSize source, int bands, QSize target, const RowFeed& feed, int threads,
+                        const LanczosKernels& kernels)
+{
+    threads = std::clamp(threads, 1, target.height());
+    LanczosAcross across(source.width(), bands, target.width(), kernels);
+    QImage result = blank_lanczos_result(target, bands % 2 == 0);
+    const std::size_t row_bytes = across.row_floats() * sizeof(float);
+    const int slots = shrink_share_slots(source, target, threads, row_bytes);
+    const auto ring = std::make_unique_for_overwrite<float[]>(across.row_floats() * std::size_t(slots));
+    RowHandoff rows(reinterpret_cast<std::uint8_t*>(ring.get()), row_bytes, slots, threads);
+    const SharesShrink shrink{kernels, rows, source, target, ResultLines(result), threads};
+    share_out(rows, threads, feed, [&](int reader) { make_shrink_share(shrink, reader); },
+              [&](const std::uint8_t* samples) {
+                  across.narrow(samples, reinterpret_cast<float*>(slot_or_stop(rows)));
+                  rows.publish();
+              });
+    return finished_lanczos_result(std::move(result), across.lowest_alpha());
 }
 
 }  // namespace
 
-QImage shrunk_on_two_threads(QSize source, int bands, QSize target, const RowFeed& feed, const LanczosKernels& kernels)
+int shrink_threads_here()
 {
-    LanczosAcross across(source.width(), bands, target.width(), kernels);
-    LanczosDown down(source.height(), target, bands % 2 == 0, kernels);
-    const std::size_t row_bytes = across.row_floats() * sizeof(float);
-    const int slots = ring_rows(down, row_bytes, source.height());
-    const auto ring = std::make_unique_for_overwrite<float[]>(across.row_floats() * std::size_t(slots));
-    RowHandoff rows(reinterpret_cast<std::uint8_t*>(ring.get()), row_bytes, slots);
-    std::exception_ptr shrink_failure, feed_failure;
-    {
-        const std::jthread shrinker([&] { shrink_rows(rows, down, shrink_failure); });
-        try {
-            feed([&](const std::uint8_t* samples) { narrow_into(rows, across, samples); });
-            rows.finish();
-        } catch (...) {
-            feed_failure = std::current_exception();
-            rows.abandon();
-        }
-    }
-    for (const std::exception_ptr& failure : {shrink_failure, feed_failure})
-        if (failure)
-            std::rethrow_exception(failure);
-    return down.take_result(across.lowest_alpha());
+    return std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+}
+
+QImage shrunk_as_fed(QSize source, int bands, QSize target, const RowFeed& feed, int threads,
+                     const LanczosKernels& kernels, std::size_t ring_bytes)
+{
+    const std::size_t row_bytes = std::size_t(source.width()) * std::size_t(bands);
+    const ShrinkRuns runs = plan_shrink_runs(source, target, row_bytes, threads, ring_bytes);
+    // Decoded rows take far more room than narrowed ones: where the ring holds too few of them for two
+    // threads, the decoding thread narrows each row itself.
+    if (runs.threads >= 2)
+        return shrunk_in_runs(source, bands, target, feed, runs, kernels);
+    return shrunk_in_shares(source, bands, target, feed, threads, kernels);
 }

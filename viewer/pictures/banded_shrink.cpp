@@ -1,0 +1,38 @@
+#include "viewer/pictures/banded_shrink.h"
+
+#include "viewer/pictures/lanczos_band.h"
+#include "viewer/pictures/lanczos_down.h"
+#include "viewer/pictures/shrink_failures.h"
+
+#include <algorithm>
+#include <optional>
+#include <thread>
+#include <vector>
+
+QImage shrunk_in_bands(QSize source, int bands, QSize target, const SourceRow& row_at, int threads,
+                       const LanczosKernels& kernels)
+{
+    threads = std::clamp(threads, 1, target.height());
+    QImage result = blank_lanczos_result(target, bands % 2 == 0);
+    const ResultLines lines(result);
+    std::vector<std::optional<LanczosBand>> made(static_cast<std::size_t>(threads));
+    const auto make = [&](int band) {
+        const auto edge = [&](int b) { return int(std::int64_t(target.height()) * b / threads); };
+        made[std::size_t(band)].emplace(source, bands, target, kernels).make(edge(band), edge(band + 1), lines, row_at);
+    };
+    ShrinkFailures failures(threads, [] {});
+    {
+        std::vector<std::jthread> workers;
+        // The first band on the calling thread, which also answers for starting the others.
+        failures.run(0, [&] {
+            for (int band = 1; band < threads; ++band)
+                workers.emplace_back([&, band] { failures.run(band, [&] { make(band); }); });
+            make(0);
+        });
+    }
+    failures.rethrow_first();
+    std::uint8_t lowest_alpha = 255;
+    for (const std::optional<LanczosBand>& band : made)
+        lowest_alpha = std::min(lowest_alpha, band->lowest_alpha());
+    return finished_lanczos_result(std::move(result), lowest_alpha);
+}

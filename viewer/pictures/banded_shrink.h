@@ -1,0 +1,16 @@
+#pragma once
+
+#include "viewer/pictures/lanczos_band.h"
+#include "viewer/pictures/lanczos_kernels.h"
+
+#include <QImage>
+#include <QSize>
+
+// The Lanczos-3 shrink (see LanczosAcross and LanczosDown) of a picture whose rows are all at hand,
+// such as a decoded picture kept in memory: the output rows are cut into `threads` bands, each made
+// by a LanczosBand of one thread (the first by the calling thread, the others by threads of their
+// own); the source rows at a border between bands are narrowed twice. `row_at` is asked for any row
+// from any of them. The pixels are the same for any number of threads. Rethrows the first band's
+// failure; throws std::bad_alloc when the result cannot be allocated.
+QImage shrunk_in_bands(QSize source, int bands, QSize target, const SourceRow& row_at, int threads,
+                       const LanczosKernels& kernels = lanczos_kernels());
