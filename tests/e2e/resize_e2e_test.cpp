@@ -1,5 +1,6 @@
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/screen_grabber.h"
+#include "tests/e2e/tiny_window_manager.h"
 #include "tests/support/spread_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -7,6 +8,8 @@
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -75,7 +78,8 @@ protected:
         ADD_FAILURE() << "the window never settled";
         return last;
     }
-    // Looks at the window while xdotool walks it through the sizes; gives how many looks there were.
+    // Looks at the window while xdotool walks it through the sizes, and for a while after; gives how
+    // many looks there were.
     static int watch_resizing(const VirtualDisplay& display, const QString& window, const std::vector<QSize>& sizes)
     {
         QStringList steps;
@@ -84,29 +88,39 @@ protected:
                   << QString::number(size.height()) << QStringLiteral("sleep") << QStringLiteral("0.016");
         QProcess drag;
         drag.setProcessEnvironment(display.environment());
-        const ScreenGrabber grabber(display.name());
         drag.start(QStringLiteral("xdotool"), steps);
+        const int looks = watch(display, [&drag] {
+            drag.waitForFinished(0);  // lets QProcess notice the end
+            return drag.state() != QProcess::NotRunning;
+        });
+        drag.waitForFinished(5000);
+        return looks;
+    }
+    static int watch(const VirtualDisplay& display, const std::function<bool()>& busy)
+    {
+        const ScreenGrabber grabber(display.name());
+        QElapsedTimer after;
         int looks = 0;
-        while (drag.state() != QProcess::NotRunning || looks == 0) {
-            const QImage shot = grabber.grab(QRect(QPoint(0, 0), kScreen));
-            const BoxLook look = look_at_box(shot);
+        while (busy() || !after.isValid() || after.elapsed() < 300) {
+            if (!after.isValid() && !busy())
+                after.start();
+            const BoxLook look = look_at_box(grabber.grab(QRect(QPoint(0, 0), kScreen)));
             EXPECT_FALSE(look.bare) << "look " << looks << ": the box without the page, " << look.box.width() << " × "
                                     << look.box.height();
             ++looks;
-            drag.waitForFinished(0);
         }
-        drag.waitForFinished(5000);
         return looks;
     }
 
     TempDir base_;
 };
 
-// A drag from 1200 × 760 down to 940 × 560 and back up part of the way, then a jump to the whole
-// screen as a maximize makes it; each settled picture is the one a fresh start at that size shows.
+// A drag from 1200 × 760 down to 940 × 560 and back up part of the way, then a maximize by the
+// window manager; each settled picture is the one a fresh start at that size shows.
 TEST_F(ResizeEndToEnd, ThePageStaysOnScreenWhileTheWindowChangesSizeAndSettlesOnItsExactPicture)
 {
     VirtualDisplay display(kScreen);
+    const TinyWindowManager wm(display);
     std::vector<QSize> drag;
     for (int step = 0; step <= 40; ++step)
         drag.emplace_back(1200 - step * 260 / 40, 760 - step * 200 / 40);
@@ -119,7 +133,8 @@ TEST_F(ResizeEndToEnd, ThePageStaysOnScreenWhileTheWindowChangesSizeAndSettlesOn
         const QString window = open_at(display, run, {1200, 760});
         RecordProperty("looks_during_drag", watch_resizing(display, window, drag));
         dragged = settled(display, window);
-        RecordProperty("looks_during_maximize", watch_resizing(display, window, {kScreen}));
+        wm.maximize(window);
+        RecordProperty("looks_during_maximize", watch(display, [] { return false; }));
         maximized = settled(display, window);
         EXPECT_TRUE(run.lines().filter(QStringLiteral("[Image]")).isEmpty()) << run.lines().join(u'\n').toStdString();
     }
