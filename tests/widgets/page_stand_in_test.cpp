@@ -129,4 +129,25 @@ TEST_F(PageStandIn, AStandInGoesWhenTheExactPictureFails)
     EXPECT_EQ(app()._image_cache.size(), 1u);
 }
 
+TEST_F(PageStandIn, ADragFinishesOnlyThePictureForTheLatestSize)
+{
+    show_page(kOrvel1);
+    std::vector<QSize> boxes;
+    for (int step = 1; step <= 12; ++step) {
+        app().content->resize(700 - 10 * step, 400 - 5 * step);
+        app()._render_current_page();
+        boxes.push_back(app().canvas->sceneRect().size().toSize());
+        ASSERT_EQ(pictures().size(), step == 1 ? 0u : 1u) << "the page stands in from its first picture on";
+        if (step == 1) {
+            loader.release(1);
+            ASSERT_TRUE(QTest::qWaitFor([this, &boxes] { return app()._image_cache.contains(key(kOrvel1, "1-1.png", boxes[0])); }, 5000));
+        }
+    }
+    loader.release(1 << 20);
+    wait_for_pictures();
+    for (std::size_t step = 1; step + 1 < boxes.size(); ++step)
+        EXPECT_FALSE(app()._image_cache.contains(key(kOrvel1, "1-1.png", boxes[step]))) << "step " << step;
+    EXPECT_TRUE(app()._image_cache.contains(key(kOrvel1, "1-1.png", boxes.back())));
+}
+
 }  // namespace
