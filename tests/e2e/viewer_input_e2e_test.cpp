@@ -9,7 +9,6 @@
 
 #include <optional>
 
-
 namespace fs = std::filesystem;
 
 namespace {
