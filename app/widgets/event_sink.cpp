@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-EventSink::EventSink(QObject* target, std::initializer_list<QEvent::Type> types, Taker take)
-    : QObject(target), types_(types), take_(std::move(take))
+EventSink::EventSink(QObject* target, std::initializer_list<QEvent::Type> types, Taker take, QObject* owner)
+    : QObject(owner ? owner : target), types_(types), take_(std::move(take))
 {
     target->installEventFilter(this);
 }

@@ -45,9 +45,10 @@ void ComicViewerApp::_bind_viewer_input()
         new EventSink(text, {QEvent::ShortcutOverride}, [](QObject*, QEvent* event) { return route_text_panel_key(event); });
     new EventSink(canvas->viewport(), {QEvent::Wheel, QEvent::MouseButtonDblClick},
                   [this](QObject*, QEvent* event) { return _on_canvas_mouse(event); });
-    // The back and forward buttons turn pages wherever the pointer lies on the viewer screen.
+    // The back and forward buttons turn pages wherever the pointer lies on the viewer screen. The
+    // application outlives the window, which owns the sink.
     new EventSink(qApp, {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick},
-                  [this](QObject* watched, QEvent* event) { return _on_side_button(watched, event); });
+                  [this](QObject* watched, QEvent* event) { return _on_side_button(watched, event); }, this);
 }
 
 bool ComicViewerApp::_on_canvas_mouse(QEvent* event)
