@@ -10,8 +10,6 @@
 #include "viewer/widgets/page_progress.h"
 
 #include <QFrame>
-#include <QKeySequence>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -77,20 +75,6 @@ ComicViewerApp::ComicViewerApp(fs::path base_dir, PictureLoader picture_loader)
 }
 
 ComicViewerApp::~ComicViewerApp() = default;
-
-void ComicViewerApp::_bind_keys()
-{
-    const std::pair<Qt::Key, void (ComicViewerApp::*)()> bindings[] = {
-        {Qt::Key_Escape, &ComicViewerApp::show_menu},
-        {Qt::Key_Left, &ComicViewerApp::prev_page},
-        {Qt::Key_Right, &ComicViewerApp::next_page},
-    };
-    for (const auto& [key, operation] : bindings) {
-        auto* shortcut = new QShortcut(QKeySequence(key), this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, operation);
-    }
-}
 
 void ComicViewerApp::_show_folders_created_box()
 {

@@ -15,6 +15,7 @@
 #include "viewer/pictures/picture_pipeline.h"
 #include "viewer/rules/resolve_page.h"
 #include "viewer/rules/text_memo.h"
+#include "viewer/rules/wheel_steps.h"
 
 class QFrame;
 class QGraphicsView;
@@ -53,6 +54,10 @@ public:
     void open_folder(const QString& folder_name);
     void prev_page();
     void next_page();
+    // On the viewer screen only; elsewhere they do nothing.
+    void first_page();
+    void last_page();
+    void toggle_fullscreen();
 
     void _on_canvas_resize();
 
@@ -100,10 +105,21 @@ public:
 private:
     void on_close();
     void _bind_keys();
+    void _on_escape();
+    bool _viewer_shown() const;
+    void _go_to_page(int index);
+    void _turn_back();
+    void _turn_forward();
+    void _bind_viewer_input();
+    bool _on_canvas_mouse(QEvent* event);
+    bool _on_side_button(QObject* watched, QEvent* event);
     void _show_folders_created_box();
     // Lays one screen out to fill the window; the other is taken out first.
     void _lay_out_screen(QFrame* shown, QFrame* hidden);
-    void _draw_page_picture(const QPixmap& image, QSize box);
+    void _draw_page_picture(const CachedPicture& picture);
+    std::optional<CachedPicture> _stand_in_for(const ImageCacheKey& key) const;
+    bool _draw_stand_in(const ImageCacheKey& key, QSize box);
+    void _clear_page_pictures();
     std::vector<PictureJob> _pictures_ahead(const std::filesystem::path& folder_path, QSize area);
     ResolvedPage _resolve_page_at(const std::filesystem::path& folder_path, int index);
     PictureJob _picture_job(const std::filesystem::path& folder_path, const std::string& fname, QSize box) const;
@@ -115,7 +131,9 @@ private:
         int renders = 0;
     };
     std::optional<AwaitedPicture> _awaited_picture;
+    std::optional<CachedPicture> _held_picture;  // the exact picture last drawn; stands in should the cache drop it
     PageProgress* _page_progress = nullptr;  // the bar shown while the awaited picture is long in coming
 
+    WheelSteps _wheel_steps;
     QVBoxLayout* _screens = nullptr;
 };

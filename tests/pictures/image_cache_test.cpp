@@ -95,3 +95,19 @@ TEST(ImageCache, ManyBoxSizesStayWithinTheBudget)
     EXPECT_EQ(cache.size(), 10u);
     EXPECT_TRUE(cache.find(key("1-2.png", 599)));
 }
+
+TEST(ImageCache, TheLargestPictureOfAFileAtAnySizeAndOnlyOfThatFile)
+{
+    ImageCache cache;
+    QPixmap small(10, 5), large(40, 20), other(80, 40);
+    cache.insert(key("1-3.png", 200), small);
+    cache.insert({QStringLiteral("Orvel 1"), "1-3.png", {880, 460}, 2.0}, large);
+    cache.insert(key("1-1.png", 900), other);
+    cache.insert({QStringLiteral("Orvel 2"), "1-3.png", {900, 460}}, other);
+    const std::optional<CachedPicture> found = cache.largest_of(QStringLiteral("Orvel 1"), "1-3.png");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->image.size(), QSize(40, 20));
+    EXPECT_EQ(found->key.ratio, 2.0);
+    EXPECT_FALSE(cache.largest_of(QStringLiteral("Orvel 1"), "1-5.png"));
+    EXPECT_FALSE(cache.largest_of(QStringLiteral("Orvel 3"), "1-3.png"));
+}

@@ -20,6 +20,19 @@ std::optional<QPixmap> ImageCache::find(const ImageCacheKey& key)
     return it->second->image;
 }
 
+// Keys sort by episode and file first, so all sizes of one file lie side by side from the smallest box on.
+std::optional<CachedPicture> ImageCache::largest_of(const QString& episode, const std::string& file_name) const
+{
+    std::optional<CachedPicture> largest;
+    for (auto it = index_.lower_bound(ImageCacheKey{episode, file_name, QSize(0, 0), 0.0});
+         it != index_.end() && it->first.episode == episode && it->first.file_name == file_name; ++it) {
+        const QPixmap& image = it->second->image;
+        if (!largest || qint64(image.width()) * image.height() > qint64(largest->image.width()) * largest->image.height())
+            largest = CachedPicture{it->first, image};
+    }
+    return largest;
+}
+
 void ImageCache::insert(const ImageCacheKey& key, const QPixmap& image)
 {
     if (index_.contains(key))

@@ -29,6 +29,12 @@ struct ImageCacheKey {
     }
 };
 
+// One cached picture with the key it is filed under.
+struct CachedPicture {
+    ImageCacheKey key;
+    QPixmap image;
+};
+
 // Least-recently-used display images within a byte budget. An entry, once in, is never replaced;
 // one pushed out is simply decoded again when it is next needed. The newest entry always stays,
 // even when it alone is over the budget. Used on the GUI thread only: the worker hands its pictures
@@ -43,6 +49,9 @@ public:
     std::optional<QPixmap> find(const ImageCacheKey& key);
     // Leaves the order of use alone.
     bool contains(const ImageCacheKey& key) const { return index_.contains(key); }
+    // The largest picture of the file at any box or ratio, to stand in while the exact one is made.
+    // Leaves the order of use alone.
+    std::optional<CachedPicture> largest_of(const QString& episode, const std::string& file_name) const;
     // Does nothing when the key is present.
     void insert(const ImageCacheKey& key, const QPixmap& image);
 

@@ -80,9 +80,10 @@ void ComicViewerApp::_render_current_page()
     start_page_drawing(canvas, box);
     if (!page.image_name)
         _awaited_picture.reset();
-    else if (const std::optional<QPixmap> image = _load_photoimage(folder_path, *page.image_name, box))
-        _draw_page_picture(*image, box);
-    if (_awaited_picture)
+    else if (std::optional<QPixmap> image = _load_photoimage(folder_path, *page.image_name, box))
+        _draw_page_picture({_picture_job(folder_path, *page.image_name, box).key, std::move(*image)});
+    // The busy bar is for a page that has nothing to show at all.
+    if (_awaited_picture && !_draw_stand_in(_awaited_picture->job.key, box))
         _page_progress->start_waiting();
     else
         _page_progress->stop();
@@ -96,9 +97,12 @@ void ComicViewerApp::_render_current_page()
 }
 
 // The picture has the screen's own pixels and is drawn unscaled; it is placed in layout pixels.
-void ComicViewerApp::_draw_page_picture(const QPixmap& image, QSize box)
+// It takes the place of a stand-in.
+void ComicViewerApp::_draw_page_picture(const CachedPicture& picture)
 {
-    canvas->scene()->addPixmap(image)->setPos(image_offset(box, image.deviceIndependentSize()));
+    _clear_page_pictures();
+    canvas->scene()->addPixmap(picture.image)->setPos(image_offset(picture.key.box, picture.image.deviceIndependentSize()));
+    _held_picture = picture;
 }
 
 // A page picture for this screen: shrunk straight to the box's size in device pixels.
@@ -163,9 +167,10 @@ void ComicViewerApp::_on_picture_ready(const PictureJob& job, ScaledPageImage re
     const AwaitedPicture awaited = *std::exchange(_awaited_picture, std::nullopt);
     _page_progress->stop();
     if (image) {
-        _draw_page_picture(*image, job.key.box);
+        _draw_page_picture({job.key, *image});
         return;
     }
+    _clear_page_pictures();
     const QString path = display_path(job.file);
     for (int render = 0; render < awaited.renders; ++render) {
         log(QStringLiteral("[Image] Error loading %1: %2").arg(path, result.error));

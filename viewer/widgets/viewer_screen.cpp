@@ -73,7 +73,7 @@ TextPanel build_text_panel(QWidget* parent, const char* side, QMargins frame_gap
     frame->hide();
     auto* text = make_read_only_text_view(frame, QFont(QString::fromLatin1(UI_FONT_FAMILY), 10));
     text->setObjectName(QString::fromLatin1(prefix + "_text"));
-    text->setFocusPolicy(Qt::NoFocus);
+    text->setFocusPolicy(Qt::ClickFocus);
     set_width_in_digits(text, TEXT_VIEW_COLUMNS);
     auto* scroll = make_linked_scroll_bar(frame, text);
     scroll->setObjectName(QString::fromLatin1(prefix + "_scroll"));
@@ -154,4 +154,5 @@ void ComicViewerApp::_build_viewer_frame()
     right_frame = right.frame;
     right_text = right.text;
     right_scroll = right.scroll;
+    _bind_viewer_input();
 }
