@@ -34,10 +34,16 @@ QPlainTextEdit* make_read_only_text_view(QWidget* parent, const QFont& font)
     view->setFont(font);
     view->setReadOnly(true);
     view->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    view->setFocusPolicy(Qt::ClickFocus);
     view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Each paragraph takes the direction of its first strong character, and a leading alignment.
+    QTextOption option = view->document()->defaultTextOption();
+    option.setTextDirection(Qt::LayoutDirectionAuto);
+    option.setAlignment(Qt::AlignLeading);
+    view->document()->setDefaultTextOption(option);
     return view;
 }
 

@@ -1,6 +1,5 @@
 #include "app/rules/break_hints.h"
 #include "app/rules/text_slices.h"
-#include "app/rules/visible_controls.h"
 #include "app/widgets/fonts.h"
 #include "app/widgets/text_feed.h"
 #include "app/widgets/text_view.h"
@@ -38,7 +37,7 @@ protected:
         return turns;
     }
     // What the view holds, as copying it gives it.
-    QString held() const { return feed().copied(0, view_->document()->characterCount() - 1).remove(BREAK_HINT); }
+    QString held() const { return feed().copied(0, view_->document()->characterCount() - 1); }
     const TextFeed& feed() const { return *TextFeed::find(view_); }
 
     QWidget panel_;
@@ -52,7 +51,7 @@ TEST_F(TextFeedTest, EveryHostileTextEndsUpWholeInTheView)
     for (const HostileText& c : cases) {
         replace_text(view_, c.text);
         turns_until_complete();
-        EXPECT_TRUE(held() == with_visible_controls(c.text)) << c.name << ": " << held().size() << " characters held";
+        EXPECT_TRUE(held() == c.text) << c.name << ": " << held().size() << " characters held";
     }
 }
 
@@ -95,7 +94,7 @@ TEST_F(TextFeedTest, ALongParagraphGoesInAPieceAtATimeAndIsCopiedWhole)
 
     view_->selectAll();
     view_->copy();
-    EXPECT_TRUE(QGuiApplication::clipboard()->text().remove(BREAK_HINT) == text);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text() == text);
     // From within the first piece to within the second, across the paragraph end between them.
     const QTextBlock second = view_->document()->findBlockByNumber(2);
     QTextCursor across(view_->document());

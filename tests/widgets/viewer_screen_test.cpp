@@ -171,14 +171,14 @@ TEST_F(ViewerScreen, CanvasIsAPlainDarkSurfaceAnchoredTopLeft)
     EXPECT_EQ(canvas->scene()->parent(), canvas);
 }
 
-TEST_F(ViewerScreen, TextViewsAreReadOnlyWrappedFortyDigitsWideAndKeepOffTheKeyboard)
+TEST_F(ViewerScreen, TextViewsAreReadOnlyWrappedFortyDigitsWideAndTakeTheFocusOnAClick)
 {
     for (QPlainTextEdit* view : {app().left_text, app().right_text}) {
         EXPECT_TRUE(view->isReadOnly());
         EXPECT_EQ(view->lineWrapMode(), QPlainTextEdit::WidgetWidth);
         EXPECT_FALSE(view->textInteractionFlags() & Qt::TextEditable);
         EXPECT_FALSE(view->textInteractionFlags() & Qt::TextSelectableByKeyboard);
-        EXPECT_EQ(view->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(view->focusPolicy(), Qt::ClickFocus);
         const int forty_digits = 40 * QFontMetrics(view->font()).horizontalAdvance(QLatin1Char('0'));
         const int margins = 2 * int(view->document()->documentMargin()) + 2 * view->frameWidth();
         EXPECT_EQ(view->minimumWidth(), forty_digits + margins) << view->objectName().toStdString();
