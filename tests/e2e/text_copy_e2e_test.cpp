@@ -121,6 +121,9 @@ long peak_resident_kib(qint64 pid)
 
 TEST(TextCopyEndToEnd, MillionsOfLinesUnderAnAddressSpaceLimitShowWhatFitsAndTheViewerGoesOn)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's shadow memory alone is larger than the limit";
+#endif
     TempDir base;
     make_episode_folders(base.path());
     write_png(base / "Orvel 1" / "1-1.png", solid_image(200, 150, Qt::darkCyan));

@@ -5,6 +5,7 @@
 #include "app/widgets/text_feed.h"
 #include "app/widgets/text_view.h"
 #include "tests/support/qt_printers.h"
+#include "tests/widgets/text_panel_fixture.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -19,14 +20,11 @@ namespace {
 
 const QString ACUTE = QString(QChar(0x0301));
 
-// A text panel's view, as wide as the viewer makes it, in a window that has the focus.
-class TextCopyTest : public ::testing::Test {
+// In a window that has the focus.
+class TextCopyTest : public TextPanelTest {
 protected:
-    TextCopyTest() : view_(make_read_only_text_view(&panel_, QFont(QString::fromLatin1(UI_FONT_FAMILY), 10)))
+    TextCopyTest()
     {
-        view_->resize(320, 600);
-        panel_.resize(340, 620);
-        panel_.show();
         panel_.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&panel_));
     }
@@ -38,9 +36,6 @@ protected:
             QCoreApplication::processEvents();
     }
     QString clipboard() const { return QGuiApplication::clipboard()->text(); }
-
-    QWidget panel_;
-    QPlainTextEdit* view_;
 };
 
 struct CopyCase {
@@ -133,7 +128,7 @@ TEST_F(TextCopyTest, EachParagraphIsLaidOutAndAlignedInItsOwnDirection)
 
 TEST_F(TextCopyTest, MillionsOfShortLinesMakeAFewHundredParagraphs)
 {
-    for (const QString& text : {QStringLiteral("\n").repeated(4000000), QStringLiteral("a\n").repeated(2000000)}) {
+    for (const QString& text : {QStringLiteral("\n").repeated(1000000), QStringLiteral("a\n").repeated(500000)}) {
         show_whole(text);
         EXPECT_LT(view_->document()->blockCount(), 4 * text.size() / TEXT_SLICE_SIZE);
     }

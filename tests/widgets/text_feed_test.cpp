@@ -4,6 +4,7 @@
 #include "app/widgets/text_feed.h"
 #include "app/widgets/text_view.h"
 #include "tests/support/hostile_texts.h"
+#include "tests/widgets/text_panel_fixture.h"
 #include "tests/support/qt_printers.h"
 
 #include <QClipboard>
@@ -18,16 +19,8 @@
 
 namespace {
 
-// A text panel's view, as wide as the viewer makes it, on screen.
-class TextFeedTest : public ::testing::Test {
+class TextFeedTest : public TextPanelTest {
 protected:
-    TextFeedTest() : view_(make_read_only_text_view(&panel_, QFont(QString::fromLatin1(UI_FONT_FAMILY), 10)))
-    {
-        view_->resize(320, 600);
-        panel_.resize(340, 620);
-        panel_.show();
-    }
-
     // Turns of the event loop until the view holds the whole text; how many it took.
     int turns_until_complete()
     {
@@ -39,9 +32,6 @@ protected:
     // What the view holds, as copying it gives it.
     QString held() const { return feed().copied(0, view_->document()->characterCount() - 1); }
     const TextFeed& feed() const { return *TextFeed::find(view_); }
-
-    QWidget panel_;
-    QPlainTextEdit* view_;
 };
 
 TEST_F(TextFeedTest, EveryHostileTextEndsUpWholeInTheView)
