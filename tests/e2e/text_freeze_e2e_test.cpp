@@ -168,6 +168,29 @@ TEST_P(TextFreezeEndToEnd, TheWindowAnswersWhileEachHostileTextGoesIn)
     }
 }
 
+// As long as a companion text may be; watched for a few seconds each, while their first slices go in.
+TEST(TextFreezeEndToEndLongest, TheWindowAnswersWhileMillionsOfLinesOrAWholeRunOfMarksGoIn)
+{
+    const std::vector<HostileText> pages{BLANK_PAGE,
+                                         {"marks", u'e' + QString(300000, QChar(0x0301))},
+                                         BLANK_PAGE,
+                                         {"letter_lines", QStringLiteral("a\n").repeated(2000000)}};
+    TempDir base;
+    write_text_episode(base.path(), pages);
+    VirtualDisplay display;
+    ViewerRun run(display, link_viewer_into(base.path()));
+    const std::optional<QString> window = display.wait_for_window(kTitle, 20000);
+    ASSERT_TRUE(window);
+    WindowPing ping(display, *window);
+    ASSERT_TRUE(ping.round_trip_ms(10000));
+    QString key = QStringLiteral("space");
+    for (const HostileText& page : pages) {
+        const int longest = longest_unanswered_after_key(display, ping, *window, key, page.text.isEmpty() ? 1000 : 3000);
+        key = QStringLiteral("Right");
+        EXPECT_LT(longest, LONGEST_UNANSWERED_MS) << page.name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(, TextFreezeEndToEnd,
                          ::testing::Values(BusMode{"WithoutAnAccessibilityBus", false, Hung::nothing},
                                            BusMode{"WithAScreenReaderOnTheBus", true, Hung::nothing},
