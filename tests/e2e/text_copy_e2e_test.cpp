@@ -103,6 +103,46 @@ TEST(TextCopyEndToEnd, ALineBreakInAFileNameCannotStartALogLine)
     }
 }
 
+// Where the first line of the left panel has dark pixels: the leftmost and the rightmost column.
+std::pair<int, int> first_line_ink(const VirtualDisplay& display, const QString& window)
+{
+    const QImage shot = display.screenshot().copy(display.window_geometry(window));
+    int left = shot.width();
+    int right = -1;
+    for (int y = 48; y < 110; ++y) {
+        for (int x = 8; x < 320; ++x) {
+            if (qGray(shot.pixel(x, y)) < 100) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return {left, right};
+}
+
+TEST(TextCopyEndToEnd, ARightToLeftParagraphSitsFlushRightAndALeftToRightOneFlushLeft)
+{
+    TempDir base;
+    make_episode_folders(base.path());
+    write_png(base / "Orvel 1" / "1-1.png", solid_image(200, 150, Qt::darkCyan));
+    write_png(base / "Orvel 1" / "1-3.png", solid_image(200, 150, Qt::darkRed));
+    write_file(base / "Orvel 1" / "1-1.txt", QStringLiteral("שלום עולם").toUtf8());
+    write_file(base / "Orvel 1" / "1-3.txt", "hello world");
+    VirtualDisplay display;
+    ViewerRun run(display, link_viewer_into(base.path()));
+    const std::optional<QString> window = open_first_episode(display, run);
+    ASSERT_TRUE(window);
+    const auto [rtl_left, rtl_right] = first_line_ink(display, *window);
+    display.press_keys(*window, {QStringLiteral("Right")});
+    QThread::msleep(1000);
+    const auto [ltr_left, ltr_right] = first_line_ink(display, *window);
+
+    ASSERT_GE(rtl_right, 0);
+    ASSERT_GE(ltr_right, 0);
+    EXPECT_GT(rtl_left, 200) << "Hebrew from " << rtl_left << " to " << rtl_right;
+    EXPECT_LT(ltr_right, 120) << "English from " << ltr_left << " to " << ltr_right;
+}
+
 // A peak of at most 350 MiB for two texts of millions of lines, within an address space that
 // the picture threads' memory pools fill for the most part.
 constexpr long LONGEST_PEAK_KIB = 350 * 1024;

@@ -111,7 +111,7 @@ TEST_F(TextCopyTest, EachParagraphIsLaidOutAndAlignedInItsOwnDirection)
         int block;
         Qt::LayoutDirection direction;
     } expected[] = {{0, Qt::RightToLeft}, {1, Qt::LeftToRight}, {2, Qt::RightToLeft}};
-    const qreal width = view_->document()->textWidth();
+    const qreal width = view_->viewport()->width();
     for (const auto& e : expected) {
         const QTextBlock block = view_->document()->findBlockByNumber(e.block);
         SCOPED_TRACE(block.text().toStdString());
