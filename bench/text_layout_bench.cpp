@@ -2,12 +2,16 @@
 // - BM_LayOutUnbrokenLine: laying out one line without a break point as long as the ordinary text,
 //   in each wrap mode (offscreen);
 // - BM_LongestTurn: the longest turn of the event loop from showing each hostile text (a line of
-//   letters, digits, NUL characters or mixed scripts, 100,000 short lines) until the panel holds
-//   all of it and has painted it (offscreen, so without accessibility);
+//   letters, digits, NUL characters or mixed scripts, 100,000 short lines, the longest texts)
+//   until the panel holds all of it and has painted it (offscreen, so without accessibility);
+// - BM_PeakMemoryPerMiB: peak resident memory per MiB of text while each of the longest texts (4
+//   million empty lines, 2 million one-letter lines, a letter with 300,000 marks) goes in;
 // - BM_ViewerSession: the real viewer in Xvfb turning from a page without a text to a page with
 //   each hostile text, without an accessibility bus and with at-spi's bus and a screen reader
 //   listening: the longest the window left a _NET_WM_PING unanswered after the key.
+#include "app/rules/constants.h"
 #include "app/widgets/fonts.h"
+#include "bench/peak_memory.h"
 #include "app/widgets/text_feed.h"
 #include "app/widgets/text_view.h"
 #include "tests/e2e/accessibility_bus.h"
@@ -106,11 +110,24 @@ BENCHMARK(BM_LayOutUnbrokenLine)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-// The hostile texts and a line as long as a companion text may be.
+// Texts as long as a companion text may be: millions of lines, and one letter with a run of
+// combining marks.
+std::vector<HostileText> longest_texts()
+{
+    return {
+        {"empty_lines", QStringLiteral("\n").repeated(4000000)},
+        {"letter_lines", QStringLiteral("a\n").repeated(2000000)},
+        {"marks", u'e' + QString(300000, QChar(0x0301))},
+    };
+}
+
+// The hostile texts, a line as long as a companion text may be and the longest texts.
 std::vector<HostileText> bench_texts()
 {
     std::vector<HostileText> texts = hostile_texts();
     texts.push_back({"longest_line", longest_line()});
+    for (HostileText& text : longest_texts())
+        texts.push_back(std::move(text));
     return texts;
 }
 
@@ -130,7 +147,34 @@ void BM_LongestTurn(benchmark::State& state)
     }
     state.counters["ratio_to_ordinary_text"] = hostile_total / ordinary_total;
 }
-BENCHMARK(BM_LongestTurn)->ArgName("text")->DenseRange(0, 5)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LongestTurn)->ArgName("text")->DenseRange(0, 8)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Peak resident memory while a text goes into a panel, above what was resident before, per MiB
+// of the text in UTF-8.
+double peak_mib_per_text_mib(const QString& text)
+{
+    Panel panel;
+    const PeakMemory peak;
+    replace_text(panel.view, text);
+    while (!holds_all(panel.view))
+        QCoreApplication::processEvents();
+    return double(peak.growth_mib()) * double(MIB) / double(text.toUtf8().size());
+}
+
+void BM_PeakMemoryPerMiB(benchmark::State& state)
+{
+    const HostileText text = longest_texts().at(std::size_t(state.range(0)));
+    // As long as the others, so that whole MiB of growth tell.
+    const QString ordinary = ordinary_text().repeated(20);
+    state.SetLabel(text.name);
+    for (auto _ : state) {
+        const double ordinary_per_mib = peak_mib_per_text_mib(ordinary);
+        const double per_mib = peak_mib_per_text_mib(text.text);
+        state.counters["peak_mib_per_text_mib"] = per_mib;
+        state.counters["ratio_to_ordinary_text"] = per_mib / ordinary_per_mib;
+    }
+}
+BENCHMARK(BM_PeakMemoryPerMiB)->ArgName("text")->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Long enough for the longest of the texts to go in on a busy machine.
 constexpr int WATCH_MS = 8000;

@@ -1,5 +1,7 @@
 #include "app/rules/text_slices.h"
 
+#include "app/rules/bounded_marks.h"
+
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -22,8 +24,12 @@ qsizetype piece_size(QStringView rest)
         if (const qsizetype size = last_boundary_within_slice(rest, type); size > 0)
             return size;
     }
-    // A single cluster longer than a slice is cut anyway, but never inside a surrogate pair.
-    return rest[TEXT_SLICE_SIZE - 1].isHighSurrogate() ? TEXT_SLICE_SIZE - 1 : TEXT_SLICE_SIZE;
+    // A single cluster longer than a slice is cut anyway, but never inside a surrogate pair. A run
+    // of combining marks goes whole: the view shows only a few of them, whose base this keeps.
+    qsizetype size = rest[TEXT_SLICE_SIZE - 1].isHighSurrogate() ? TEXT_SLICE_SIZE - 1 : TEXT_SLICE_SIZE;
+    while (size < rest.size() && is_mark_at(rest, size))
+        size += rest[size].isHighSurrogate() ? 2 : 1;
+    return size;
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ inline constexpr qsizetype TEXT_SLICE_SIZE = 16 * 1024;
 // TEXT_SLICE_SIZE characters. A paragraph longer than that goes in as pieces, as a view lays out a
 // paragraph whole, which takes seconds for the longest: the slice then ends at the paragraph's
 // last line break opportunity within TEXT_SLICE_SIZE characters, or else at its last grapheme
-// boundary there.
+// boundary there; a cluster longer than a slice is cut, unless it is a run of combining marks,
+// which goes whole.
 qsizetype slice_end(QStringView text, qsizetype from);
 
 // Whether the slice of `text` that ends at `end` is a piece of a longer paragraph, which the view

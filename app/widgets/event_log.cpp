@@ -1,6 +1,7 @@
 #include "app/widgets/comic_viewer_app.h"
 
 #include "app/rules/log_echo.h"
+#include "app/rules/log_line.h"
 #include "app/widgets/event_hook.h"
 #include "app/widgets/fonts.h"
 #include "app/widgets/text_view.h"
@@ -11,10 +12,11 @@
 
 void ComicViewerApp::log(const QString& msg)
 {
-    log_messages.append(msg);
-    _stdout_echo->write_line(msg.toStdString());
+    const QString line = as_one_log_line(msg);
+    log_messages.append(line);
+    _stdout_echo->write_line(line.toStdString());
     if (log_text_widget)
-        append_and_scroll_to_end(log_text_widget, msg + QLatin1Char('\n'));
+        append_and_scroll_to_end(log_text_widget, line + QLatin1Char('\n'));
 }
 
 void ComicViewerApp::show_log_window()

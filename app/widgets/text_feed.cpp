@@ -1,22 +1,36 @@
 #include "app/widgets/text_feed.h"
 
-#include "app/rules/break_hints.h"
+#include "app/platform/large_buffer.h"
+#include "app/rules/constants.h"
+#include "app/rules/shown_form.h"
 #include "app/rules/text_slices.h"
-#include "app/rules/visible_controls.h"
 
+#include <QEvent>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
-// Line ends stay where they are, so a slice of whole paragraphs gets the hints and stand-ins
-// that the whole text would get there.
-QString shown_form(QStringView slice)
+// A text this long goes in anew rather than stay in a hidden view: a few turns, against up to
+// hundreds of megabytes for millions of lines.
+constexpr qsizetype RELEASED_LENGTH = 16 * TEXT_SLICE_SIZE;
+
+// More than a slice can take as it goes in: the lines of its paragraph, growing, and its shaping.
+constexpr std::size_t SLICE_ROOM = 16 * MIB;
+
+// The toolkit does not survive running out of memory in the middle of a layout; a slice goes in
+// only where that much room is left.
+bool has_room_for_a_slice()
 {
-    return with_break_hints(with_visible_controls(slice.toString()));
+    try {
+        return large_buffer(SLICE_ROOM) != nullptr;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 // Outside an edit block the cursor works out afterwards where it stands on screen, which costs
@@ -39,6 +53,7 @@ TextFeed::TextFeed(QPlainTextEdit* view) : QObject(view), view_(view)
     next_step_.setSingleShot(true);
     next_step_.setInterval(0);
     connect(&next_step_, &QTimer::timeout, this, &TextFeed::step);
+    view->installEventFilter(this);
 }
 
 TextFeed& TextFeed::of(QPlainTextEdit* view)
@@ -62,11 +77,33 @@ void TextFeed::show(const QString& text)
     if (text == text_)
         return;
     text_ = text;
+    start();
+}
+
+bool TextFeed::eventFilter(QObject*, QEvent* event)
+{
+    if (event->spontaneous() || text_.size() < RELEASED_LENGTH)
+        return false;
+    if (event->type() == QEvent::Hide)
+        release();
+    else if (event->type() == QEvent::Show && fed_ == 0)
+        start();
+    return false;
+}
+
+void TextFeed::release()
+{
+    stopped_short_ = false;
     fed_ = 0;
     prepared_.reset();
     next_step_.stop();
-    joins_.clear();
+    slices_.clear();
     view_->document()->clear();
+}
+
+void TextFeed::start()
+{
+    release();
     // A paragraph longer than a slice waits for the next turns, when a panel being shown has its
     // final width: put in at once, at the width of a panel not yet laid out, the view came to show
     // a later piece at its top.
@@ -80,11 +117,13 @@ void TextFeed::show(const QString& text)
 
 void TextFeed::step()
 {
+    if (stopped_short_)
+        return;
     if (prepared_)
         put_in_slice();
     else
         prepare_slice();
-    if (!complete())
+    if (!complete() && !stopped_short_)
         next_step_.start();
 }
 
@@ -96,11 +135,17 @@ void TextFeed::prepare_slice()
 
 void TextFeed::put_in_slice()
 {
-    if (ends_within_paragraph(text_, prepared_end_)) {
-        joins_.push_back(view_->document()->characterCount() - 1 + int(prepared_->size()));
+    if (!has_room_for_a_slice())
+        return stop_short();
+    const int position = view_->document()->characterCount() - 1;
+    if (ends_within_paragraph(text_, prepared_end_))
         *prepared_ += u'\n';
+    try {
+        append(view_->document(), *prepared_);
+    } catch (const std::bad_alloc&) {
+        return stop_short();
     }
-    append(view_->document(), *prepared_);
+    slices_.push_back({position, fed_});
     // The caret of the empty view went along with the first slice; back at the start, where a
     // screen reader reads from, the later slices leave it there.
     if (fed_ == 0)
@@ -109,17 +154,28 @@ void TextFeed::put_in_slice()
     prepared_.reset();
 }
 
+void TextFeed::stop_short()
+{
+    stopped_short_ = true;
+    prepared_.reset();
+    if (log_)
+        log_(QStringLiteral("[Render] Text shown in part: out of memory after %1 of %2 characters.").arg(fed_).arg(text_.size()));
+}
+
 QString TextFeed::copied(int from, int to) const
 {
-    QTextCursor range(view_->document());
-    range.setPosition(from);
-    range.setPosition(to, QTextCursor::KeepAnchor);
-    // One character for each position, as the joins are counted.
-    QString text = range.selectedText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    const auto first = std::ranges::lower_bound(joins_, range.selectionStart());
-    const auto last = std::ranges::lower_bound(joins_, range.selectionEnd());
-    for (auto join = last; join != first;)
-        text.remove(*--join - range.selectionStart(), 1);
-    return text;
+    const qsizetype start = original_position(std::min(from, to));
+    return text_.sliced(start, original_position(std::max(from, to)) - start);
+}
+
+// The shown form of a slice is worked out again, to find where in it the position falls.
+qsizetype TextFeed::original_position(int position) const
+{
+    const auto after = std::ranges::upper_bound(slices_, position, {}, &SliceStart::position);
+    if (after == slices_.begin())
+        return 0;
+    const SliceStart& slice = *std::prev(after);
+    const qsizetype end = after == slices_.end() ? fed_ : after->offset;
+    const QStringView original = QStringView(text_).sliced(slice.offset, end - slice.offset);
+    return slice.offset + original_offset(original, shown_form(original), position - slice.position);
 }

@@ -5,16 +5,43 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 
 namespace {
 
 // Copies and drags what its feed was given, without the paragraph ends that split long paragraphs.
+// Aligns each paragraph on screen to its own direction's side.
 class ReadOnlyTextView : public QPlainTextEdit {
 public:
     using QPlainTextEdit::QPlainTextEdit;
 
 protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        align_paragraphs_on_screen();
+        QPlainTextEdit::paintEvent(event);
+    }
+
+    // The view lays every paragraph out with the document's one alignment, whatever its
+    // direction; set on a paragraph's own layout, another one holds for its drawing and for the
+    // mouse until it is laid out again.
+    void align_paragraphs_on_screen()
+    {
+        const qreal bottom = viewport()->height();
+        for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+            if (blockBoundingGeometry(block).translated(contentOffset()).top() > bottom)
+                break;
+            QTextOption option = block.layout()->textOption();
+            const Qt::Alignment side = block.textDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+            if (option.alignment() != side) {
+                option.setAlignment(side);
+                block.layout()->setTextOption(option);
+            }
+        }
+    }
+
     QMimeData* createMimeDataFromSelection() const override
     {
         const TextFeed* feed = TextFeed::find(this);
@@ -34,10 +61,15 @@ QPlainTextEdit* make_read_only_text_view(QWidget* parent, const QFont& font)
     view->setFont(font);
     view->setReadOnly(true);
     view->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    view->setFocusPolicy(Qt::ClickFocus);
     view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Each paragraph takes the direction of its first strong character.
+    QTextOption option = view->document()->defaultTextOption();
+    option.setTextDirection(Qt::LayoutDirectionAuto);
+    view->document()->setDefaultTextOption(option);
     return view;
 }
 

@@ -6,7 +6,8 @@ class QPlainTextEdit;
 class QScrollBar;
 class QWidget;
 
-// A read-only, word-wrapped plain text view without an insertion cursor.
+// A read-only, word-wrapped plain text view without an insertion cursor that takes the focus on a
+// click, each paragraph laid out and aligned in its own direction.
 QPlainTextEdit* make_read_only_text_view(QWidget* parent, const QFont& font);
 
 // A separate vertical scroll bar that drives the view and follows it, both ways.

@@ -175,6 +175,26 @@ void VirtualDisplay::click(const QString& window, QPoint at) const
               QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
 }
 
+void VirtualDisplay::drag(const QString& window, QPoint from, QPoint to) const
+{
+    const auto at = [&](QPoint point) {
+        return QStringList{QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(point.x()),
+                           QString::number(point.y()), QStringLiteral("sleep"), QStringLiteral("0.2")};
+    };
+    run_tool(QStringLiteral("xdotool"), at(from) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")} + at(to) +
+                                            QStringList{QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
+std::optional<QString> VirtualDisplay::clipboard_text() const
+{
+    QProcess tool;
+    tool.setProcessEnvironment(environment());
+    tool.start(QStringLiteral(TNWL_X_CLIPBOARD), {});
+    if (!tool.waitForFinished(10000) || tool.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
 void VirtualDisplay::request_close(const QString& window) const
 {
     run_tool(QStringLiteral(TNWL_X_CLOSE_WINDOW), {window});

@@ -56,6 +56,10 @@ public:
     QRect window_geometry(const QString& window) const;
     void press_keys(const QString& window, const QStringList& keys) const;
     void click(const QString& window, QPoint at) const;
+    // Presses the first mouse button at `from`, moves to `to` and lets go there.
+    void drag(const QString& window, QPoint from, QPoint to) const;
+    // What pasting would give: the CLIPBOARD selection as text, or none when it holds none.
+    std::optional<QString> clipboard_text() const;
     // Asks the window to close the way a window manager would (WM_DELETE_WINDOW).
     void request_close(const QString& window) const;
 

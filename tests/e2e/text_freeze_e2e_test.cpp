@@ -1,6 +1,6 @@
 #include "app/rules/break_hints.h"
+#include "app/rules/shown_form.h"
 #include "app/rules/text_slices.h"
-#include "app/rules/visible_controls.h"
 #include "tests/e2e/accessibility_bus.h"
 #include "tests/e2e/accessible_texts.h"
 #include "tests/e2e/e2e_support.h"
@@ -76,17 +76,24 @@ bool shows_colour(const VirtualDisplay& display, const QString& window, QRgb col
     return false;
 }
 
-// The text as a panel holds it: each piece of a paragraph longer than a slice is a paragraph.
+// Lines joined in one paragraph may reach a screen reader either way.
+QString as_read(QString held)
+{
+    return held.remove(BREAK_HINT).replace(QChar::LineSeparator, u'\n');
+}
+
+// The text as a panel holds it, a slice at a time: each piece of a paragraph longer than a slice
+// is a paragraph.
 QString held_form(const QString& text)
 {
     QString form;
     for (qsizetype from = 0, end = 0; from < text.size(); from = end) {
         end = slice_end(text, from);
-        form += QStringView(text).sliced(from, end - from);
+        form += shown_form(QStringView(text).sliced(from, end - from));
         if (ends_within_paragraph(text, end))
             form += u'\n';
     }
-    return with_visible_controls(form);
+    return as_read(form);
 }
 
 int watch_ms(const QString& text)
@@ -102,7 +109,7 @@ int watch_ms(const QString& text)
 bool holds_whole(const QStringList& texts, const QString& text)
 {
     const QString shown = held_form(text);
-    return std::ranges::any_of(texts, [&](QString held) { return held.remove(BREAK_HINT) == shown; });
+    return std::ranges::any_of(texts, [&](const QString& held) { return as_read(held) == shown; });
 }
 
 bool comes_whole(const AccessibilityBus& bus, qint64 pid, const QString& text)
@@ -158,6 +165,29 @@ TEST_P(TextFreezeEndToEnd, TheWindowAnswersWhileEachHostileTextGoesIn)
             EXPECT_TRUE(comes_whole(*bus, run.process_id(), shown.text))
                 << shown.name << ": no text of the window became the page's text, whole";
         }
+    }
+}
+
+// As long as a companion text may be; watched for a few seconds each, while their first slices go in.
+TEST(TextFreezeEndToEndLongest, TheWindowAnswersWhileMillionsOfLinesOrAWholeRunOfMarksGoIn)
+{
+    const std::vector<HostileText> pages{BLANK_PAGE,
+                                         {"marks", u'e' + QString(300000, QChar(0x0301))},
+                                         BLANK_PAGE,
+                                         {"letter_lines", QStringLiteral("a\n").repeated(2000000)}};
+    TempDir base;
+    write_text_episode(base.path(), pages);
+    VirtualDisplay display;
+    ViewerRun run(display, link_viewer_into(base.path()));
+    const std::optional<QString> window = display.wait_for_window(kTitle, 20000);
+    ASSERT_TRUE(window);
+    WindowPing ping(display, *window);
+    ASSERT_TRUE(ping.round_trip_ms(10000));
+    QString key = QStringLiteral("space");
+    for (const HostileText& page : pages) {
+        const int longest = longest_unanswered_after_key(display, ping, *window, key, page.text.isEmpty() ? 1000 : 3000);
+        key = QStringLiteral("Right");
+        EXPECT_LT(longest, LONGEST_UNANSWERED_MS) << page.name;
     }
 }
 

@@ -27,7 +27,13 @@ const BytesCase BYTES_CASES[] = {
     {"UTF-8", "h\xc3\xa9llo \xf0\x9d\x9f\x8e", text(u"héllo 𝟎")},
     {"UTF-8 with BOM", "\xef\xbb\xbfhi", text(u"\ufeffhi")},
     {"Latin-1", "caf\xe9", text(u"café")},
-    {"UTF-16 LE with BOM", QByteArray("\xff\xfeh\0i\0", 6), text(u"\u00ff\u00feh\0i\0", 6)},
+    {"UTF-16 LE with BOM", QByteArray("\xff\xfeh\0\xe9\0\r\0\n\0", 10), text(u"hé\n")},
+    {"UTF-16 BE with BOM", QByteArray("\xfe\xff\0h\xd8\x35\xdf\xce\0\r", 10), text(u"h𝟎\n")},
+    {"UTF-16 BOM alone", "\xff\xfe", text(u"")},
+    {"UTF-16 LE, odd byte count", QByteArray("\xff\xfeh\0i", 5), text(u"\u00ff\u00feh\0i", 5)},
+    {"UTF-16 LE, lone surrogate", QByteArray("\xff\xfe\x00\xd8h\0", 6), text(u"\u00ff\u00fe\0\u00d8h\0", 6)},
+    {"UTF-16 without BOM", QByteArray("h\0i\0", 4), text(u"h\0i\0", 4)},
+    {"FF FE then valid UTF-8 of odd length", "\xff\xfe\xc3", text(u"\u00ff\u00fe\u00c3")},
     {"one stray E9 in UTF-8", "\xc3\xa9t\xe9", text(u"Ã©té")},
     {"overlong form", "\xc0\xaf", text(u"À¯")},
     {"encoded surrogate", "\xed\xa0\x80", text(u"í\u00a0\u0080")},
@@ -102,6 +108,8 @@ TEST(DecodeCompanionText, ACutTextEndsWithTheNoticeAndNeverWithHalfACharacter)
         {"stray continuation bytes at the end", "a\x80\x80\x80\x80", cut(text(u"a\u0080\u0080\u0080\u0080"))},
         {"CR LF", "a\r\nb\r", cut(text(u"a\nb\n"))},
         {"nothing", "", cut(text(u""))},
+        {"UTF-16 split within a unit", QByteArray("\xff\xfeh\0i", 5), cut(text(u"h"))},
+        {"UTF-16 split within a pair", QByteArray("\xfe\xff\0h\xd8\x35", 6), cut(text(u"h"))},
     };
     for (const BytesCase& c : cases)
         EXPECT_EQ(decode_companion_text(c.bytes, true), c.text) << c.what;

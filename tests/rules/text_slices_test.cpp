@@ -70,7 +70,7 @@ TEST(TextSlices, AParagraphLongerThanASliceGoesInAsPiecesThatEndWhereItMayBreak)
         {"unbroken", QString(3 * TEXT_SLICE_SIZE + 5, u'x'), anywhere},
         {"accents", QStringLiteral("e\u0301").repeated(TEXT_SLICE_SIZE + 7), whole_clusters},
         {"astral", QStringLiteral("\U0001F989x").repeated(TEXT_SLICE_SIZE), whole_clusters},
-        {"one_long_cluster", u'e' + QString(2 * TEXT_SLICE_SIZE, QChar(0x301)), anywhere},
+        {"one_long_cluster", QString(3 * TEXT_SLICE_SIZE, QChar(0x1100)), anywhere},  // Hangul leading jamo
     };
     for (const LongParagraph& c : cases) {
         const QStringList slices = slices_of(c.text);
@@ -86,6 +86,16 @@ TEST(TextSlices, AParagraphLongerThanASliceGoesInAsPiecesThatEndWhereItMayBreak)
         }
         EXPECT_FALSE(ends_within_paragraph(c.text, c.text.size())) << c.name;
     }
+}
+
+// The view shows only the first few marks of the run, on their letter.
+TEST(TextSlices, ARunOfCombiningMarksLongerThanASliceGoesWhole)
+{
+    const QString marks = u'e' + QString(20 * TEXT_SLICE_SIZE, QChar(0x301));
+    const QString text = QStringLiteral("x ").repeated(TEXT_SLICE_SIZE / 4) + marks + QStringLiteral(" after");
+    const QStringList slices = slices_of(text);
+    ASSERT_EQ(slices.size(), 3);
+    EXPECT_EQ(slices[1], marks);
 }
 
 TEST(TextSlices, TheLineBeforeALongParagraphIsASliceOfItsOwn)

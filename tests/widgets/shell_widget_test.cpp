@@ -201,6 +201,22 @@ TEST(LogWindow, ShowsTheWholeHistoryThenFollowsNewLines)
     EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
 }
 
+// A file name or a failure's description with a line break cannot make a line of its own.
+TEST(LogWindow, ALineWithAControlCharacterStaysOneLineInMemoryAndInTheWindow)
+{
+    FullBase base;
+    ComicViewerApp app(base.path());
+    app.show();
+    app.log(QStringLiteral("[Image] y\n[Open] FORGED broken.png: bad\r\tthing"));
+    app.show_log_window();
+    app.log(QStringLiteral("[Image] second\nline"));
+    const QStringList expected{QStringLiteral("[Image] y\\n[Open] FORGED broken.png: bad\\r\\tthing"),
+                               QStringLiteral("[Image] second\\nline")};
+    EXPECT_EQ(app.log_messages.mid(app.log_messages.size() - 2), expected);
+    const QStringList shown = log_view(app)->toPlainText().split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(shown.mid(shown.size() - 2), expected);
+}
+
 TEST(LogWindow, OnlyOneAtATimeAndAFreshOneAfterClosing)
 {
     FullBase base;

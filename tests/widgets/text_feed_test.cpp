@@ -1,10 +1,10 @@
 #include "app/rules/break_hints.h"
 #include "app/rules/text_slices.h"
-#include "app/rules/visible_controls.h"
 #include "app/widgets/fonts.h"
 #include "app/widgets/text_feed.h"
 #include "app/widgets/text_view.h"
 #include "tests/support/hostile_texts.h"
+#include "tests/widgets/text_panel_fixture.h"
 #include "tests/support/qt_printers.h"
 
 #include <QClipboard>
@@ -19,16 +19,8 @@
 
 namespace {
 
-// A text panel's view, as wide as the viewer makes it, on screen.
-class TextFeedTest : public ::testing::Test {
+class TextFeedTest : public TextPanelTest {
 protected:
-    TextFeedTest() : view_(make_read_only_text_view(&panel_, QFont(QString::fromLatin1(UI_FONT_FAMILY), 10)))
-    {
-        view_->resize(320, 600);
-        panel_.resize(340, 620);
-        panel_.show();
-    }
-
     // Turns of the event loop until the view holds the whole text; how many it took.
     int turns_until_complete()
     {
@@ -38,11 +30,8 @@ protected:
         return turns;
     }
     // What the view holds, as copying it gives it.
-    QString held() const { return feed().copied(0, view_->document()->characterCount() - 1).remove(BREAK_HINT); }
+    QString held() const { return feed().copied(0, view_->document()->characterCount() - 1); }
     const TextFeed& feed() const { return *TextFeed::find(view_); }
-
-    QWidget panel_;
-    QPlainTextEdit* view_;
 };
 
 TEST_F(TextFeedTest, EveryHostileTextEndsUpWholeInTheView)
@@ -52,7 +41,7 @@ TEST_F(TextFeedTest, EveryHostileTextEndsUpWholeInTheView)
     for (const HostileText& c : cases) {
         replace_text(view_, c.text);
         turns_until_complete();
-        EXPECT_TRUE(held() == with_visible_controls(c.text)) << c.name << ": " << held().size() << " characters held";
+        EXPECT_TRUE(held() == c.text) << c.name << ": " << held().size() << " characters held";
     }
 }
 
@@ -95,7 +84,7 @@ TEST_F(TextFeedTest, ALongParagraphGoesInAPieceAtATimeAndIsCopiedWhole)
 
     view_->selectAll();
     view_->copy();
-    EXPECT_TRUE(QGuiApplication::clipboard()->text().remove(BREAK_HINT) == text);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text() == text);
     // From within the first piece to within the second, across the paragraph end between them.
     const QTextBlock second = view_->document()->findBlockByNumber(2);
     QTextCursor across(view_->document());

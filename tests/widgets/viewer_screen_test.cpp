@@ -171,7 +171,7 @@ TEST_F(ViewerScreen, CanvasIsAPlainDarkSurfaceAnchoredTopLeft)
     EXPECT_EQ(canvas->scene()->parent(), canvas);
 }
 
-TEST_F(ViewerScreen, TextViewsAreReadOnlyWrappedFortyDigitsWideAndTakeTheFocusOnlyByAClick)
+TEST_F(ViewerScreen, TextViewsAreReadOnlyWrappedFortyDigitsWideAndTakeTheFocusOnAClick)
 {
     for (QPlainTextEdit* view : {app().left_text, app().right_text}) {
         EXPECT_TRUE(view->isReadOnly());

@@ -32,6 +32,27 @@ QString decode_strictly_else_latin1(QByteArrayView bytes, QByteArrayView whole)
     return utf8.hasError() ? QString::fromLatin1(whole) : text;
 }
 
+// Only a byte-order mark tells UTF-16 from other bytes; without one, or with a lone surrogate or an
+// odd byte after it, the text is not UTF-16. A cut may split the last character: it is dropped.
+std::optional<QString> decode_utf16_after_bom(QByteArrayView bytes, bool cut)
+{
+    const bool little = bytes.startsWith("\xff\xfe");
+    if (!little && !bytes.startsWith("\xfe\xff"))
+        return std::nullopt;
+    QByteArrayView units = bytes.sliced(2);
+    if (cut)
+        units.chop(units.size() % 2);
+    if (units.size() % 2 != 0)
+        return std::nullopt;
+    QStringDecoder utf16(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE, QStringConverter::Flag::Stateless);
+    QString text = utf16.decode(units);
+    if (cut && !text.isEmpty() && text.back().isHighSurrogate())
+        text.chop(1);
+    if (utf16.hasError() || !QStringView(text).isValidUtf16())
+        return std::nullopt;
+    return text;
+}
+
 QString with_lf_line_ends(QString text)
 {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -43,8 +64,10 @@ QString with_lf_line_ends(QString text)
 
 QString decode_companion_text(const QByteArray& bytes, bool cut)
 {
-    const QByteArrayView kept = cut ? without_split_character(bytes) : QByteArrayView(bytes);
-    QString text = with_lf_line_ends(decode_strictly_else_latin1(kept, bytes));
+    std::optional<QString> decoded = decode_utf16_after_bom(bytes, cut);
+    if (!decoded)
+        decoded = decode_strictly_else_latin1(cut ? without_split_character(bytes) : QByteArrayView(bytes), bytes);
+    QString text = with_lf_line_ends(std::move(*decoded));
     if (cut)
         text += TEXT_CUT_NOTICE;
     return text;

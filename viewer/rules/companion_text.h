@@ -19,8 +19,9 @@ inline constexpr qsizetype TEXT_READ_LIMIT = 4 * qsizetype(MIB);
 inline const QString TEXT_CUT_NOTICE =
     QStringLiteral("\n\n[Text cut: the file is larger than %1]").arg(QString::fromStdString(mib_text(TEXT_READ_LIMIT)));
 
-// Strict UTF-8 for all the bytes, else Latin-1 for all of them; a leading BOM stays as U+FEFF and
-// line ends become LF. Bytes `cut` at the limit lose a character split there and get the notice.
+// UTF-16 after its byte-order mark (FF FE or FE FF) where all the rest decodes as such, the mark
+// itself dropped; else strict UTF-8 for all the bytes, else Latin-1 for all of them. A leading
+// UTF-8 BOM stays as U+FEFF. Line ends become LF. Bytes `cut` at the limit lose a character split there and get the notice.
 QString decode_companion_text(const QByteArray& bytes, bool cut);
 
 struct CompanionTextRead {

@@ -73,7 +73,6 @@ TextPanel build_text_panel(QWidget* parent, const char* side, QMargins frame_gap
     frame->hide();
     auto* text = make_read_only_text_view(frame, QFont(QString::fromLatin1(UI_FONT_FAMILY), 10));
     text->setObjectName(QString::fromLatin1(prefix + "_text"));
-    text->setFocusPolicy(Qt::ClickFocus);
     set_width_in_digits(text, TEXT_VIEW_COLUMNS);
     auto* scroll = make_linked_scroll_bar(frame, text);
     scroll->setObjectName(QString::fromLatin1(prefix + "_scroll"));

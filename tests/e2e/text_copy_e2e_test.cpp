@@ -1,0 +1,193 @@
+// The companion texts and the log as the real viewer gives them: what the clipboard gets from a
+// panel, the log lines a hostile file name makes, and long texts under an address-space limit.
+#include "tests/e2e/e2e_support.h"
+#include "tests/support/image_fixtures.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <algorithm>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Tarnwhistle Orvel Viewer");
+// Inside the left text panel, below the top bar.
+const QPoint IN_LEFT_PANEL(60, 120);
+
+// A file as Windows Notepad saves "Unicode": UTF-16 LE after its byte-order mark, CR LF line ends.
+QByteArray as_notepad_unicode(const QString& text)
+{
+    QString crlf = text;
+    crlf.replace(u'\n', QStringLiteral("\r\n"));
+    return QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char*>(crlf.utf16()), crlf.size() * 2);
+}
+
+QString faithful_text()
+{
+    return QString::fromUtf16(u"NUL \u0000 BEL \u0007 ESC \u001b tab\t end\n", 27) + QString(1500, u'x') +
+           QString::fromUtf16(u"\nzwsp\u200b fffd\ufffd\nשלום עולם\nhello\n");
+}
+
+// Opens the first episode and waits until its first page has been drawn.
+std::optional<QString> open_first_episode(const VirtualDisplay& display, ViewerRun& run)
+{
+    const std::optional<QString> window = display.wait_for_window(kTitle, 20000);
+    if (!window)
+        return std::nullopt;
+    display.press_keys(*window, {QStringLiteral("space")});
+    if (!run.wait_for_line(QStringLiteral("[Open] Opened Orvel 1 with 2 pages."), 10000))
+        return std::nullopt;
+    QThread::msleep(1000);
+    return window;
+}
+
+TEST(TextCopyEndToEnd, ThePanelGivesTheClipboardTheTextAsReadWithTheKeyboardAndTheMouse)
+{
+    TempDir base;
+    make_episode_folders(base.path());
+    write_png(base / "Orvel 1" / "1-1.png", solid_image(200, 150, Qt::darkCyan));
+    write_png(base / "Orvel 1" / "1-3.png", solid_image(200, 150, Qt::darkRed));
+    write_file(base / "Orvel 1" / "1-1.txt", as_notepad_unicode(faithful_text()));
+    VirtualDisplay display;
+    ViewerRun run(display, link_viewer_into(base.path()));
+    const std::optional<QString> window = open_first_episode(display, run);
+    ASSERT_TRUE(window);
+
+    display.click(*window, IN_LEFT_PANEL);
+    display.press_keys(*window, {QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
+    const std::optional<QString> all = display.clipboard_text();
+    ASSERT_TRUE(all);
+    EXPECT_TRUE(*all == faithful_text()) << all->size() << " characters: " << all->left(60).toStdString();
+
+    // From well down the long run of x, past where its break hints begin, up to the text's start.
+    display.drag(*window, QPoint(300, 420), QPoint(8, 40));
+    display.press_keys(*window, {QStringLiteral("ctrl+c")});
+    const std::optional<QString> dragged = display.clipboard_text();
+    ASSERT_TRUE(dragged);
+    EXPECT_GT(dragged->size(), 600);
+    EXPECT_TRUE(faithful_text().startsWith(*dragged)) << dragged->left(60).toStdString();
+}
+
+TEST(TextCopyEndToEnd, ALineBreakInAFileNameCannotStartALogLine)
+{
+    TempDir base;
+    make_episode_folders(base.path());
+    write_png(base / "Orvel 1" / "1-1.png", solid_image(200, 150, Qt::darkCyan));
+    write_file(base / "Orvel 1" / "y\n[Open] FORGED broken.png", "not a picture");
+    VirtualDisplay display;
+    ViewerRun run(display, link_viewer_into(base.path()));
+    const std::optional<QString> window = open_first_episode(display, run);
+    ASSERT_TRUE(window);
+    display.press_keys(*window, {QStringLiteral("Right")});
+    QElapsedTimer clock;
+    clock.start();
+    const auto names_it = [](const QString& line) { return line.contains(QStringLiteral("FORGED")); };
+    while (std::ranges::none_of(run.lines(), names_it) && clock.elapsed() < 10000)
+        QThread::msleep(100);
+
+    const QStringList lines = run.lines();
+    ASSERT_TRUE(std::ranges::any_of(lines, names_it)) << lines.join(u'\n').toStdString();
+    for (const QString& line : lines) {
+        EXPECT_FALSE(line.startsWith(QStringLiteral("[Open] FORGED"))) << line.toStdString();
+        EXPECT_TRUE(line.startsWith(u'[')) << line.toStdString();
+        if (names_it(line)) {
+            EXPECT_TRUE(line.contains(QStringLiteral("y\\n[Open] FORGED broken.png"))) << line.toStdString();
+        }
+    }
+}
+
+// Where the first line of the left panel has dark pixels: the leftmost and the rightmost column.
+std::pair<int, int> first_line_ink(const VirtualDisplay& display, const QString& window)
+{
+    const QImage shot = display.screenshot().copy(display.window_geometry(window));
+    int left = shot.width();
+    int right = -1;
+    for (int y = 48; y < 110; ++y) {
+        for (int x = 8; x < 320; ++x) {
+            if (qGray(shot.pixel(x, y)) < 100) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return {left, right};
+}
+
+TEST(TextCopyEndToEnd, ARightToLeftParagraphSitsFlushRightAndALeftToRightOneFlushLeft)
+{
+    TempDir base;
+    make_episode_folders(base.path());
+    write_png(base / "Orvel 1" / "1-1.png", solid_image(200, 150, Qt::darkCyan));
+    write_png(base / "Orvel 1" / "1-3.png", solid_image(200, 150, Qt::darkRed));
+    write_file(base / "Orvel 1" / "1-1.txt", QStringLiteral("שלום עולם").toUtf8());
+    write_file(base / "Orvel 1" / "1-3.txt", "hello world");
+    VirtualDisplay display;
+    ViewerRun run(display, link_viewer_into(base.path()));
+    const std::optional<QString> window = open_first_episode(display, run);
+    ASSERT_TRUE(window);
+    const auto [rtl_left, rtl_right] = first_line_ink(display, *window);
+    display.press_keys(*window, {QStringLiteral("Right")});
+    QThread::msleep(1000);
+    const auto [ltr_left, ltr_right] = first_line_ink(display, *window);
+
+    ASSERT_GE(rtl_right, 0);
+    ASSERT_GE(ltr_right, 0);
+    EXPECT_GT(rtl_left, 200) << "Hebrew from " << rtl_left << " to " << rtl_right;
+    EXPECT_LT(ltr_right, 120) << "English from " << ltr_left << " to " << ltr_right;
+}
+
+// A peak of at most 350 MiB for two texts of millions of lines, within an address space that
+// the picture threads' memory pools fill for the most part.
+constexpr long LONGEST_PEAK_KIB = 350 * 1024;
+
+long peak_resident_kib(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').front().toLong();
+    }
+    return -1;
+}
+
+TEST(TextCopyEndToEnd, MillionsOfLinesUnderAnAddressSpaceLimitShowWhatFitsAndTheViewerGoesOn)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's shadow memory alone is larger than the limit";
+#endif
+    TempDir base;
+    make_episode_folders(base.path());
+    write_png(base / "Orvel 1" / "1-1.png", solid_image(200, 150, Qt::darkCyan));
+    write_png(base / "Orvel 1" / "1-3.png", solid_image(200, 150, Qt::darkRed));
+    write_file(base / "Orvel 1" / "1-1.txt", QByteArray(4000000, '\n'));
+    write_file(base / "Orvel 1" / "1-2.txt", QByteArray("a\n").repeated(2000000));
+    VirtualDisplay display;
+    const fs::path viewer = link_viewer_into(base.path());
+    ViewerRun run(display, "prlimit", {}, ViewerRun::StandardOutput::collected, {},
+                  {QStringLiteral("--as=1500000000"), QString::fromStdString(viewer.string())});
+    const std::optional<QString> window = open_first_episode(display, run);
+    ASSERT_TRUE(window);
+    QThread::msleep(3000);
+    display.press_keys(*window, {QStringLiteral("Escape"), QStringLiteral("space")});
+    QThread::msleep(3000);
+
+    EXPECT_FALSE(run.wait_for_exit(0)) << run.standard_error().toStdString();
+    EXPECT_LE(peak_resident_kib(run.process_id()), LONGEST_PEAK_KIB);
+    EXPECT_TRUE(display.wait_for_window(kTitle, 2000)) << "the window still answers";
+    for (const QString& line : run.lines()) {
+        if (line.startsWith(QStringLiteral("[Render] Text shown in part"))) {
+            EXPECT_TRUE(line.contains(QStringLiteral("out of memory"))) << line.toStdString();
+        }
+    }
+}
+
+}  // namespace
