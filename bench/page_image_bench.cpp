@@ -1,4 +1,5 @@
 #include "bench/peak_memory.h"
+#include "bench/real_art_bench.h"
 #include "tests/support/spread_fixture.h"
 #include "viewer/pictures/fitted_size.h"
 #include "viewer/pictures/image_cache.h"
@@ -379,8 +380,12 @@ int main(int argc, char** argv)
     const Fixtures made;
     fixtures = &made;
     make_hostile_files();
+    // The corpus of bench/make-real-art-corpus.sh, when it has been made.
+    if (const char* corpus = std::getenv("TNWL_REAL_ART"))
+        register_real_art_benchmarks(corpus);
     benchmark::RunSpecifiedBenchmarks();
     print_ratios();
+    print_real_art_ratios();
     print_show_costs();
     benchmark::Shutdown();
     return 0;
