@@ -168,7 +168,8 @@ void print_real_art_ratios()
     std::printf("\nReal art in this run: our decode as a ratio to ISA-L inflating the IDAT stream alone, to libspng's "
                 "and to libvips' decode; libdeflate's whole-buffer inflate to ISA-L's:\n");
     for (const std::string& name : files_in_order()) {
-        if (!s.contains("ours/" + name) || !s.contains("isal/" + name))
+        const char* measures[] = {"ours/", "isal/", "spng/", "vips/", "libdeflate/"};
+        if (!std::all_of(std::begin(measures), std::end(measures), [&](const char* m) { return s.contains(m + name); }))
             continue;
         const double ours = s["ours/" + name];
         std::printf("  %-22s ours %6.1f ms  /isal %5.2f  /spng %5.2f  /vips %5.2f  libdeflate/isal %5.2f\n", name.c_str(),

@@ -78,6 +78,41 @@ TEST(PngUnfilter, PaethAndAverageAgreeOnEveryNeighbourhoodOfEdgeLevels)
                     }
 }
 
+// Runs of rows, as a window of the decoder holds them: Paeth rows next to each other are undone in
+// pairs, the lower one a pixel behind, so the table mixes runs of them of odd and even length
+// with the other filters.
+TEST(PngUnfilter, RunsOfRowsMatchThePlainReferenceRowByRow)
+{
+    const std::vector<std::vector<std::uint8_t>> runs = {{4}, {4, 4}, {4, 4, 4}, {1, 4, 4, 2}, {4, 3, 4, 4, 0, 4, 4, 4, 4}};
+    std::mt19937 random(11);
+    for (const PngUnfilters* loops : runnable_png_unfilters())
+        for (const int bpp : {1, 2, 3, 4, 6, 8})
+            for (const std::size_t pixels : {1, 2, 3, 17})
+                for (const std::vector<std::uint8_t>& filters : runs) {
+                    const std::size_t length = pixels * std::size_t(bpp), line = length + 1;
+                    std::vector<std::uint8_t> prior(length), lines(filters.size() * line);
+                    for (auto& b : prior)
+                        b = std::uint8_t(random());
+                    for (auto& b : lines)
+                        b = std::uint8_t(random());
+                    std::vector<std::uint8_t> expected = lines, above = prior;
+                    for (std::size_t i = 0; i < filters.size(); ++i) {
+                        lines[i * line] = expected[i * line] = filters[i];
+                        unfilter_reference(filters[i], expected.data() + i * line + 1, above.data(), length, bpp);
+                        above.assign(expected.begin() + std::ptrdiff_t(i * line + 1), expected.begin() + std::ptrdiff_t((i + 1) * line));
+                    }
+                    ASSERT_EQ(loops->lines(lines.data(), prior.data(), filters.size(), length, bpp), filters.size());
+                    EXPECT_TRUE(lines == expected) << loops->name << ": " << bpp << " bytes a pixel, " << pixels
+                                                   << " pixels, " << filters.size() << " rows from filter " << int(filters[0]);
+                }
+}
+
+TEST(PngUnfilter, RunsOfRowsStopAtTheFirstUnknownFilterType)
+{
+    std::vector<std::uint8_t> prior(4), lines = {4, 1, 2, 3, 4, 4, 1, 2, 3, 4, 7, 1, 2, 3, 4, 4, 1, 2, 3, 4};
+    EXPECT_EQ(unfilter_lines(lines.data(), prior.data(), 4, 4, 4), 2u);
+}
+
 TEST(PngUnfilter, AnUnknownFilterTypeIsRefused)
 {
     std::vector<std::uint8_t> prior(4), row = {5, 1, 2, 3, 4};

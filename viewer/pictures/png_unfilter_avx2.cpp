@@ -3,4 +3,4 @@
 
 #include "viewer/pictures/png_unfilter_loops.h"
 
-constinit const PngUnfilters AVX2_UNFILTERS = {"avx2", unfilter_any};
+constinit const PngUnfilters AVX2_UNFILTERS = {"avx2", unfilter_any, unfilter_any_lines};
