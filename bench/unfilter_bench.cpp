@@ -102,10 +102,7 @@ void BM_Unfilter(benchmark::State& state)
     for (auto _ : state) {
         std::memcpy(work.data(), filtered.rows.data(), work.size());
         const auto start = std::chrono::steady_clock::now();
-        for (std::size_t y = 0; y < ROWS; ++y) {
-            const std::uint8_t* prior = y ? work.data() + (y - 1) * filtered.line + 1 : zero.data();
-            loops.row(work.data() + y * filtered.line, prior, filtered.line - 1, int(state.range(1)));
-        }
+        loops.lines(work.data(), zero.data(), ROWS, filtered.line - 1, int(state.range(1)));
         const std::chrono::duration<double> once = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(once.count());
         spent += once.count();

@@ -78,16 +78,17 @@ TEST(PngUnfilter, PaethAndAverageAgreeOnEveryNeighbourhoodOfEdgeLevels)
                     }
 }
 
-// Runs of rows, as a window of the decoder holds them: Paeth rows next to each other are undone in
-// pairs, the lower one a pixel behind, so the table mixes runs of them of odd and even length
-// with the other filters.
+// Runs of rows, as a window of the decoder holds them: Paeth rows next to each other are undone
+// four or two at once, each a pixel behind the one above, so the table mixes runs of them of every
+// length up to seven with the other filters.
 TEST(PngUnfilter, RunsOfRowsMatchThePlainReferenceRowByRow)
 {
-    const std::vector<std::vector<std::uint8_t>> runs = {{4}, {4, 4}, {4, 4, 4}, {1, 4, 4, 2}, {4, 3, 4, 4, 0, 4, 4, 4, 4}};
+    const std::vector<std::vector<std::uint8_t>> runs = {{4},          {4, 4},          {4, 4, 4},
+                                                         {1, 4, 4, 2}, {4, 4, 4, 4, 4}, {4, 3, 4, 4, 0, 4, 4, 4, 4, 4, 4, 4, 1}};
     std::mt19937 random(11);
     for (const PngUnfilters* loops : runnable_png_unfilters())
         for (const int bpp : {1, 2, 3, 4, 6, 8})
-            for (const std::size_t pixels : {1, 2, 3, 17})
+            for (const std::size_t pixels : {1, 2, 3, 4, 5, 17})
                 for (const std::vector<std::uint8_t>& filters : runs) {
                     const std::size_t length = pixels * std::size_t(bpp), line = length + 1;
                     std::vector<std::uint8_t> prior(length), lines(filters.size() * line);

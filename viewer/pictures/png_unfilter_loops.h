@@ -58,21 +58,40 @@ bool unfilter(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* prior,
     }
 }
 
-// Two rows in a row that both use Paeth are undone as a pair, which costs little more than one.
+// Runs of rows that use Paeth are undone four or two at once, which costs little more than one;
+// how many rows from `row` on were undone so, if any.
+template <int N>
+std::size_t paeth_run(std::uint8_t* row, std::size_t line, const std::uint8_t* prior, std::size_t rows)
+{
+    const auto paeth_rows = [&](std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (i >= rows || row[i * line] != 4)
+                return false;
+        return true;
+    };
+    if constexpr (N <= 4)
+        if (paeth_rows(4)) {
+            paeth_quad<N>(row + 1, line, prior, line - 1);
+            return 4;
+        }
+    if (!paeth_rows(2))
+        return 0;
+    paeth_pair<N>(row + 1, row + line + 1, prior, line - 1);
+    return 2;
+}
+
 template <int N>
 std::size_t unfilter_lines(std::uint8_t* lines, const std::uint8_t* prior, std::size_t count, std::size_t length)
 {
     const std::size_t line = length + 1;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count;) {
         std::uint8_t* row = lines + i * line;
-        if (i + 1 < count && row[0] == 4 && row[line] == 4) {
-            paeth_pair<N>(row + 1, row + line + 1, prior, length);
-            row += line;
-            ++i;
-        } else if (!unfilter<N>(row[0], row + 1, prior, length)) {
+        std::size_t done = paeth_run<N>(row, line, prior, count - i);
+        if (done == 0 && !unfilter<N>(row[0], row + 1, prior, length))
             return i;
-        }
-        prior = row + 1;
+        done = done == 0 ? 1 : done;
+        prior = row + (done - 1) * line + 1;
+        i += done;
     }
     return count;
 }
