@@ -56,6 +56,22 @@ TEST(PngChunks, KeepOnlyWhatMakesThePixelsInOrder)
     EXPECT_EQ(layout.kept[3].end, idat + 36) << "the two IDAT chunks in a row are one run";
 }
 
+// A picture may split its pixel data into any number of chunks: one place for them all, and
+// another for IDAT chunks that come after something else.
+TEST(PngChunks, IdatChunksInARowTakeOnePlace)
+{
+    QByteArray idats;
+    for (int i = 0; i < 5000; ++i)
+        idats += png_chunk("IDAT", i % 2 ? "p" : "");
+    const PngLayout layout = walk(HEAD + idats + TEXT + IDAT + IEND);
+    ASSERT_EQ(layout.error, "");
+    ASSERT_EQ(layout.kept.size(), 4u);
+    EXPECT_EQ(layout.kept[1].offset, size_of(HEAD));
+    EXPECT_EQ(layout.kept[1].end, size_of(HEAD + idats));
+    EXPECT_EQ(layout.kept[2].offset, size_of(HEAD + idats + TEXT));
+    EXPECT_EQ(layout.kept[2].end, size_of(HEAD + idats + TEXT + IDAT));
+}
+
 TEST(PngChunks, ReadTheHeaderFields)
 {
     const PngLayout layout = walk(png_head(70000, 3, 16, 4, true) + IDAT + IEND);
