@@ -240,6 +240,19 @@ QByteArray wide_sixteen_bit(const fs::path& dir)
     return read_bytes(dir / "wide.png");
 }
 
+// 3000 × 1111 pixels of noise, which deflate cannot shrink: about 10 MB of pixel data.
+QByteArray noise_page()
+{
+    std::uint32_t state = 1;
+    return png_bytes(rgb_picture(3000, 1111, [&](int, int) {
+        state = state * 1664525u + 1013904223u;
+        return Rgba{std::uint8_t(state >> 24), std::uint8_t(state >> 16), std::uint8_t(state >> 8), 255};
+    }));
+}
+
+constexpr const char* NOISE = "noise_3000x1111";
+constexpr const char* NOISE_SPLIT = "noise_in_1_byte_idats";
+
 struct HostileCase {
     const char* name;
     std::function<void(const fs::path& file)> make;
@@ -254,6 +267,9 @@ const std::vector<HostileCase>& hostile_cases()
         {"16bit_1000000x560", [](const fs::path& f) { write_file(f, header_only_png(1000000, 560, 16, 6, false)); }},
         {"16bit_1000000x11", [](const fs::path& f) { write_file(f, wide_sixteen_bit(f.parent_path())); }},
         {"fifo", [](const fs::path& f) { mkfifo(f.c_str(), 0600); }},
+        {NOISE, [](const fs::path& f) { write_file(f, noise_page()); }},
+        // The same with its pixel data in chunks of one byte each: about ten million of them.
+        {NOISE_SPLIT, [](const fs::path& f) { write_file(f, with_idat_in_pieces(noise_page(), 1)); }},
     };
     return cases;
 }
@@ -297,7 +313,7 @@ void BM_Show(benchmark::State& state)
     cost.peak_mib = peak.growth_mib();
 }
 
-BENCHMARK(BM_Show)->DenseRange(-1, 5)->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Show)->DenseRange(-1, 7)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 constexpr const char* HUGE_SPREAD = "huge_20000x14000";
 
@@ -343,6 +359,10 @@ void print_show_costs()
             print_cost(c.name, costs[c.name], plain);
     if (costs.contains(HUGE_SPREAD))
         print_cost(HUGE_SPREAD, costs[HUGE_SPREAD], plain);
+    if (costs.contains(NOISE) && costs.contains(NOISE_SPLIT)) {
+        std::printf("The noise page split into one-byte IDAT chunks, against the same pixels in one chunk:\n");
+        print_cost(NOISE_SPLIT, costs[NOISE_SPLIT], costs[NOISE]);
+    }
 }
 
 void print_ratios()

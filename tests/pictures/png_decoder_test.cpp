@@ -150,26 +150,6 @@ TEST(PngDecoder, PaletteIndexesPastPlteAndTrnsAreOpaque)
     EXPECT_EQ(error, "");
 }
 
-namespace {
-
-// The picture's IDAT data split into chunks of `piece` bytes, with empty chunks among them.
-QByteArray split_idat(const QByteArray& png, int piece)
-{
-    const int first = png.indexOf("IDAT") - 4;
-    QByteArray data, rest = png.mid(first);
-    while (rest.mid(4, 4) == "IDAT") {
-        const int length = int(png_uint32(reinterpret_cast<const std::uint8_t*>(rest.constData())));
-        data += rest.mid(8, length);
-        rest = rest.mid(12 + length);
-    }
-    QByteArray split = png.left(first);
-    for (int at = 0; at < data.size(); at += piece)
-        split += png_chunk("IDAT", data.mid(at, piece)) + (at % 7 == 0 ? png_chunk("IDAT", {}) : QByteArray());
-    return split + rest;
-}
-
-}  // namespace
-
 // However finely the pixel data is split, the pixels are the same and a broken CRC in the midst
 // of the chunks is found.
 TEST(PngDecoder, PixelDataSplitIntoTinyChunksDecodesAsInOne)
@@ -184,7 +164,7 @@ TEST(PngDecoder, PixelDataSplitIntoTinyChunksDecodesAsInOne)
     const std::vector<std::uint8_t> whole = our_rgba(dir / "whole.png", error);
     ASSERT_EQ(error, "");
     for (const int piece : {1, 2, 1000}) {
-        const QByteArray split = split_idat(png, piece);
+        const QByteArray split = with_idat_in_pieces(png, piece, 7);
         write_file(dir / "split.png", split);
         EXPECT_TRUE(our_rgba(dir / "split.png", error) == whole) << piece;
         EXPECT_EQ(error, "") << piece;
