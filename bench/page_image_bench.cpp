@@ -1,5 +1,6 @@
 #include "bench/peak_memory.h"
 #include "bench/real_art_bench.h"
+#include "bench/timed_loop.h"
 #include "tests/support/spread_fixture.h"
 #include "viewer/pictures/fitted_size.h"
 #include "viewer/pictures/image_cache.h"
@@ -66,15 +67,10 @@ struct Fixtures {
 
 const Fixtures* fixtures = nullptr;
 
-// Times the loop itself, so that the summary can divide one benchmark by another.
 template <typename Step>
 void timed(benchmark::State& state, const std::string& name, Step step)
 {
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        step();
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    seconds_per_page()[name] = spent.count() / double(state.iterations());
+    seconds_per_page()[name] = seconds_per_step(state, step);
 }
 
 // A failed load would time how fast errors are reported.

@@ -1,5 +1,6 @@
 #include "bench/real_art_bench.h"
 
+#include "bench/timed_loop.h"
 #include "tests/support/spng_reference.h"
 #include "tests/support/temp_dir.h"
 #include "viewer/pictures/png_chunks.h"
@@ -61,11 +62,7 @@ IdatStream idat_stream(const QByteArray& png)
 template <typename Step>
 void timed(benchmark::State& state, const std::string& name, Step step)
 {
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        step();
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    seconds_per_file()[name] = spent.count() / double(state.iterations());
+    seconds_per_file()[name] = seconds_per_step(state, step);
 }
 
 void isal_inflate_only(benchmark::State& state, const IdatStream& stream, std::vector<std::uint8_t>& rows)

@@ -3,6 +3,8 @@
 // inflating them from a zlib stream, all in the same run.
 #include "viewer/pictures/png_unfilter.h"
 
+#include "bench/timed_loop.h"
+
 #include <QByteArray>
 #include <benchmark/benchmark.h>
 #include <isa-l/igzip_lib.h>
@@ -79,11 +81,7 @@ std::string name_of(const benchmark::State& state)
 template <typename Step>
 void timed(benchmark::State& state, const std::string& name, Step step)
 {
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        step();
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    seconds_per_block()[name] = spent.count() / double(state.iterations());
+    seconds_per_block()[name] = seconds_per_step(state, step);
 }
 
 // The rows are copied back before each unfiltering, which undoes it in place; the copy is timed
