@@ -1,13 +1,17 @@
 // Opening an episode as the reader sees it: the real program in a private X display with its window
 // as large as the screen, the menu's "Orvel 1" clicked, and the time from the click until the page
 // box shows the first page's picture as it stays; a new program each time, so nothing of the
-// picture is kept. The first page is a 4000 × 2800 spread. Reported in ms and as a ratio to libvips
-// decoding the same file in the same run.
+// picture is kept. The first page is a generated 4000 × 2800 spread, or any spread named on the
+// command line (the real-art corpus of make-real-art-corpus.sh). Reported in ms and as a ratio to
+// libvips decoding the same file and to Pillow opening, converting and shrinking it with its
+// Lanczos filter to the page box, in the same run.
+#include "app/widgets/guarded_application.h"
 #include "bench/screen_probe.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/spread_fixture.h"
 #include "tests/support/test_support.h"
 
+#include <QProcess>
 #include <QThread>
 #include <benchmark/benchmark.h>
 #include <vips/vips8>
@@ -15,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -40,10 +45,12 @@ double seconds_since(Clock::time_point start) { return std::chrono::duration<dou
 struct Comic {
     TempDir base;
     fs::path viewer;
-    explicit Comic(bool transparent)
+    explicit Comic(bool transparent) : Comic([&](const fs::path& to) { save_png(comic_spread(transparent), to); }) {}
+    explicit Comic(const fs::path& spread) : Comic([&](const fs::path& to) { fs::copy_file(spread, to); }) {}
+    explicit Comic(const std::function<void(const fs::path&)>& make_first_page)
     {
         make_episode_folders(base.path());
-        save_png(comic_spread(transparent), first_page());
+        make_first_page(first_page());
         fs::copy_file(first_page(), base.path() / "Orvel 1" / "1-3.png");
         viewer = link_viewer_into(base.path());
     }
@@ -214,36 +221,83 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-void report(benchmark::State& state, const std::vector<double>& shown, const std::vector<double>& decodes)
+// Pillow's open, convert and Lanczos shrink to the box, timed inside Debian's own Python so that
+// neither starting it nor importing Pillow counts.
+double pillow_seconds(const fs::path& file, QSize box)
 {
-    const double decode = median(decodes), worst = *std::max_element(shown.begin(), shown.end());
+    const std::string script = "import sys, time\nfrom PIL import Image\nstart = time.perf_counter()\n"
+                               "Image.open(sys.argv[1]).convert('RGBA').resize((int(sys.argv[2]), int(sys.argv[3])), "
+                               "Image.LANCZOS)\nprint(time.perf_counter() - start)\n";
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromStdString(script),
+                                                      QString::fromStdString(file.string()), QString::number(box.width()),
+                                                      QString::number(box.height())});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0)
+        return 0;
+    return python.readAllStandardOutput().trimmed().toDouble();
+}
+
+struct Yardsticks {
+    std::vector<double> vips, pillow;
+};
+
+void report(benchmark::State& state, const std::vector<double>& shown, const Yardsticks& yardsticks)
+{
+    const double decode = median(yardsticks.vips), worst = *std::max_element(shown.begin(), shown.end());
     state.counters["median_ms"] = median(shown) * 1e3;
     state.counters["worst_ms"] = worst * 1e3;
     state.counters["vips_ms"] = decode * 1e3;
     state.counters["median_per_vips"] = median(shown) / decode;
     state.counters["worst_per_vips"] = worst / decode;
+    const double pillow = median(yardsticks.pillow);
+    if (pillow > 0) {
+        state.counters["pillow_ms"] = pillow * 1e3;
+        state.counters["median_per_pillow"] = median(shown) / pillow;
+        state.counters["worst_per_pillow"] = worst / pillow;
+    }
 }
 
-// Argument: 1 for a spread with a transparent gutter. Each run alternates a libvips decode and a program.
-void BM_FirstPage(benchmark::State& state)
+// Each run alternates a libvips decode, Pillow's shrink and a program.
+void first_page(benchmark::State& state, const Comic& comic, const QString& label)
 {
-    const Comic comic(state.range(0) != 0);
     const VirtualDisplay display(SCREEN);
     ScreenProbe probe(display.name());
     const SettledPage settled = settled_page(display, probe, comic.viewer);
-    std::vector<double> shown, decodes;
+    std::vector<double> shown;
+    Yardsticks yardsticks;
     for (auto _ : state) {
-        decodes.push_back(vips_decode_seconds(comic.first_page()));
+        yardsticks.vips.push_back(vips_decode_seconds(comic.first_page()));
+        yardsticks.pillow.push_back(pillow_seconds(comic.first_page(), settled.box.size()));
         shown.push_back(seconds_to_first_page(display, probe, comic.viewer, settled));
         state.SetIterationTime(shown.back());
     }
-    report(state, shown, decodes);
-    state.SetLabel(QStringLiteral("%1, box %2 x %3")
-                       .arg(state.range(0) ? QStringLiteral("transparent") : QStringLiteral("opaque"))
-                       .arg(settled.box.width())
-                       .arg(settled.box.height())
-                       .toStdString());
+    report(state, shown, yardsticks);
+    state.SetLabel(QStringLiteral("%1, box %2 x %3").arg(label).arg(settled.box.width()).arg(settled.box.height()).toStdString());
+}
+
+// Argument: 1 for a spread with a transparent gutter.
+void BM_FirstPage(benchmark::State& state)
+{
+    const bool transparent = state.range(0) != 0;
+    first_page(state, Comic(transparent), transparent ? QStringLiteral("transparent") : QStringLiteral("opaque"));
 }
 BENCHMARK(BM_FirstPage)->Arg(0)->Arg(1)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// Any further arguments, once the benchmark library has taken its own, are spreads to open.
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    GuardedApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        const fs::path spread = fs::absolute(argv[i]);
+        benchmark::RegisterBenchmark(("BM_FirstPage/" + spread.stem().string()).c_str(), [spread](benchmark::State& state) {
+            first_page(state, Comic(spread), QString::fromStdString(spread.filename().string()));
+        })->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

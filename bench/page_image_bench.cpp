@@ -1,4 +1,6 @@
 #include "bench/peak_memory.h"
+#include "bench/real_art_bench.h"
+#include "bench/timed_loop.h"
 #include "tests/support/spread_fixture.h"
 #include "viewer/pictures/fitted_size.h"
 #include "viewer/pictures/image_cache.h"
@@ -65,15 +67,10 @@ struct Fixtures {
 
 const Fixtures* fixtures = nullptr;
 
-// Times the loop itself, so that the summary can divide one benchmark by another.
 template <typename Step>
 void timed(benchmark::State& state, const std::string& name, Step step)
 {
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        step();
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    seconds_per_page()[name] = spent.count() / double(state.iterations());
+    seconds_per_page()[name] = seconds_per_step(state, step);
 }
 
 // A failed load would time how fast errors are reported.
@@ -239,6 +236,19 @@ QByteArray wide_sixteen_bit(const fs::path& dir)
     return read_bytes(dir / "wide.png");
 }
 
+// 3000 × 1111 pixels of noise, which deflate cannot shrink: about 10 MB of pixel data.
+QByteArray noise_page()
+{
+    std::uint32_t state = 1;
+    return png_bytes(rgb_picture(3000, 1111, [&](int, int) {
+        state = state * 1664525u + 1013904223u;
+        return Rgba{std::uint8_t(state >> 24), std::uint8_t(state >> 16), std::uint8_t(state >> 8), 255};
+    }));
+}
+
+constexpr const char* NOISE = "noise_3000x1111";
+constexpr const char* NOISE_SPLIT = "noise_in_1_byte_idats";
+
 struct HostileCase {
     const char* name;
     std::function<void(const fs::path& file)> make;
@@ -253,6 +263,9 @@ const std::vector<HostileCase>& hostile_cases()
         {"16bit_1000000x560", [](const fs::path& f) { write_file(f, header_only_png(1000000, 560, 16, 6, false)); }},
         {"16bit_1000000x11", [](const fs::path& f) { write_file(f, wide_sixteen_bit(f.parent_path())); }},
         {"fifo", [](const fs::path& f) { mkfifo(f.c_str(), 0600); }},
+        {NOISE, [](const fs::path& f) { write_file(f, noise_page()); }},
+        // The same with its pixel data in chunks of one byte each: about ten million of them.
+        {NOISE_SPLIT, [](const fs::path& f) { write_file(f, with_idat_in_pieces(noise_page(), 1)); }},
     };
     return cases;
 }
@@ -296,7 +309,7 @@ void BM_Show(benchmark::State& state)
     cost.peak_mib = peak.growth_mib();
 }
 
-BENCHMARK(BM_Show)->DenseRange(-1, 5)->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Show)->DenseRange(-1, 7)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 constexpr const char* HUGE_SPREAD = "huge_20000x14000";
 
@@ -342,6 +355,10 @@ void print_show_costs()
             print_cost(c.name, costs[c.name], plain);
     if (costs.contains(HUGE_SPREAD))
         print_cost(HUGE_SPREAD, costs[HUGE_SPREAD], plain);
+    if (costs.contains(NOISE) && costs.contains(NOISE_SPLIT)) {
+        std::printf("The noise page split into one-byte IDAT chunks, against the same pixels in one chunk:\n");
+        print_cost(NOISE_SPLIT, costs[NOISE_SPLIT], costs[NOISE]);
+    }
 }
 
 void print_ratios()
@@ -379,8 +396,12 @@ int main(int argc, char** argv)
     const Fixtures made;
     fixtures = &made;
     make_hostile_files();
+    // The corpus of bench/make-real-art-corpus.sh, when it has been made.
+    if (const char* corpus = std::getenv("TNWL_REAL_ART"))
+        register_real_art_benchmarks(corpus);
     benchmark::RunSpecifiedBenchmarks();
     print_ratios();
+    print_real_art_ratios();
     print_show_costs();
     benchmark::Shutdown();
     return 0;

@@ -9,8 +9,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
   # the first-page benchmark clicks through XTest and reads the screen with MIT-SHM
   libxtst-dev libxext-dev
-  # benchmarks only: libvips, the yardstick page decoding is measured against
-  libvips-dev
+  # benchmarks only: libvips, the yardstick page decoding is measured against; libdeflate, the
+  # whole-buffer inflate ISA-L's is measured against
+  libvips-dev libdeflate-dev
   # run: the xcb platform plugin and the chosen stand-ins for "Segoe UI" and "Consolas"
   qt6-qpa-plugins fonts-open-sans fonts-inconsolata
   # end-to-end tests and screenshots; a private session bus with at-spi's accessibility bus

@@ -45,7 +45,7 @@ TEST(PngChunks, KeepOnlyWhatMakesThePixelsInOrder)
         std::uint32_t length;
     } expected[] = {
         {"IHDR", 8, 13}, {"PLTE", after_metadata, 3}, {"tRNS", after_metadata + 15, 1},
-        {"IDAT", idat, 6}, {"IDAT", idat + 18, 6}, {"IEND", idat + 36, 0},
+        {"IDAT", idat, 6}, {"IEND", idat + 36, 0},
     };
     ASSERT_EQ(layout.kept.size(), std::size(expected));
     for (std::size_t i = 0; i < layout.kept.size(); ++i) {
@@ -53,6 +53,23 @@ TEST(PngChunks, KeepOnlyWhatMakesThePixelsInOrder)
         EXPECT_EQ(layout.kept[i].offset, expected[i].offset) << i;
         EXPECT_EQ(layout.kept[i].length, expected[i].length) << i;
     }
+    EXPECT_EQ(layout.kept[3].end, idat + 36) << "the two IDAT chunks in a row are one run";
+}
+
+// A picture may split its pixel data into any number of chunks: one place for them all, and
+// another for IDAT chunks that come after something else.
+TEST(PngChunks, IdatChunksInARowTakeOnePlace)
+{
+    QByteArray idats;
+    for (int i = 0; i < 5000; ++i)
+        idats += png_chunk("IDAT", i % 2 ? "p" : "");
+    const PngLayout layout = walk(HEAD + idats + TEXT + IDAT + IEND);
+    ASSERT_EQ(layout.error, "");
+    ASSERT_EQ(layout.kept.size(), 4u);
+    EXPECT_EQ(layout.kept[1].offset, size_of(HEAD));
+    EXPECT_EQ(layout.kept[1].end, size_of(HEAD + idats));
+    EXPECT_EQ(layout.kept[2].offset, size_of(HEAD + idats + TEXT));
+    EXPECT_EQ(layout.kept[2].end, size_of(HEAD + idats + TEXT + IDAT));
 }
 
 TEST(PngChunks, ReadTheHeaderFields)

@@ -149,3 +149,31 @@ TEST(PngDecoder, PaletteIndexesPastPlteAndTrnsAreOpaque)
     EXPECT_EQ(our_rgba(dir / "p.png", error), expected);
     EXPECT_EQ(error, "");
 }
+
+// However finely the pixel data is split, the pixels are the same and a broken CRC in the midst
+// of the chunks is found.
+TEST(PngDecoder, PixelDataSplitIntoTinyChunksDecodesAsInOne)
+{
+    const PngPicture picture = rgb_picture(97, 41, [](int x, int y) {
+        return Rgba{std::uint8_t(noise(3, std::uint32_t(x), std::uint32_t(y), 0)), std::uint8_t(x * 5), std::uint8_t(y * 3), 255};
+    });
+    const QByteArray png = png_bytes(picture, {6, true});
+    const TempDir dir;
+    write_file(dir / "whole.png", png);
+    std::string error;
+    const std::vector<std::uint8_t> whole = our_rgba(dir / "whole.png", error);
+    ASSERT_EQ(error, "");
+    for (const int piece : {1, 2, 1000}) {
+        const QByteArray split = with_idat_in_pieces(png, piece, 7);
+        write_file(dir / "split.png", split);
+        EXPECT_TRUE(our_rgba(dir / "split.png", error) == whole) << piece;
+        EXPECT_EQ(error, "") << piece;
+        QByteArray broken = split;
+        const int middle = broken.indexOf("IDAT", broken.size() / 2);
+        const int crc_end = middle + 7 + int(png_uint32(reinterpret_cast<const std::uint8_t*>(broken.constData()) + middle - 4));
+        broken[crc_end] = char(broken[crc_end] ^ 1);
+        write_file(dir / "broken.png", broken);
+        our_rgba(dir / "broken.png", error);
+        EXPECT_EQ(error, "damaged PNG: an IDAT chunk fails its CRC check") << piece;
+    }
+}

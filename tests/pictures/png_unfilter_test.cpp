@@ -30,25 +30,30 @@ void unfilter_reference(std::uint8_t filter, std::uint8_t* row, const std::uint8
 
 }  // namespace
 
+// Each set of loops, every filter and pixel size, on rows of odd widths: one pixel (which is also
+// the last, loaded apart), a few, and enough for every loop's main body. The rows are allocated
+// exactly, so that a sanitizer build catches a read past a row's last pixel.
 TEST(PngUnfilter, EveryFilterAndPixelSizeMatchesThePlainReference)
 {
     std::mt19937 random(7);
-    for (const int bpp : {1, 2, 3, 4, 6, 8})
-        for (std::uint8_t filter = 0; filter < 5; ++filter)
-            for (const std::size_t pixels : {std::size_t(1), std::size_t(2), std::size_t(5), std::size_t(333)}) {
-                const std::size_t length = pixels * std::size_t(bpp);
-                std::vector<std::uint8_t> prior(length), row(length + 1);
-                for (auto& b : prior)
-                    b = std::uint8_t(random());
-                for (auto& b : row)
-                    b = std::uint8_t(random());
-                row[0] = filter;
-                std::vector<std::uint8_t> expected(row.begin() + 1, row.end());
-                unfilter_reference(filter, expected.data(), prior.data(), length, bpp);
-                ASSERT_TRUE(unfilter_row(row.data(), prior.data(), length, bpp));
-                EXPECT_TRUE(std::vector<std::uint8_t>(row.begin() + 1, row.end()) == expected)
-                    << "filter " << int(filter) << ", " << bpp << " bytes a pixel, " << pixels << " pixels";
-            }
+    for (const PngUnfilters* loops : runnable_png_unfilters())
+        for (const int bpp : {1, 2, 3, 4, 6, 8})
+            for (std::uint8_t filter = 0; filter < 5; ++filter)
+                for (const std::size_t pixels : {1, 2, 3, 5, 6, 17, 333}) {
+                    const std::size_t length = pixels * std::size_t(bpp);
+                    std::vector<std::uint8_t> prior(length), row(length + 1);
+                    for (auto& b : prior)
+                        b = std::uint8_t(random());
+                    for (auto& b : row)
+                        b = std::uint8_t(random());
+                    row[0] = filter;
+                    std::vector<std::uint8_t> expected(row.begin() + 1, row.end());
+                    unfilter_reference(filter, expected.data(), prior.data(), length, bpp);
+                    ASSERT_TRUE(loops->row(row.data(), prior.data(), length, bpp));
+                    EXPECT_TRUE(std::vector<std::uint8_t>(row.begin() + 1, row.end()) == expected)
+                        << loops->name << ": filter " << int(filter) << ", " << bpp << " bytes a pixel, " << pixels
+                        << " pixels";
+                }
 }
 
 // Paeth's ties and Average's ninth bit are where a vectorised filter goes wrong: neighbourhoods
@@ -56,19 +61,57 @@ TEST(PngUnfilter, EveryFilterAndPixelSizeMatchesThePlainReference)
 TEST(PngUnfilter, PaethAndAverageAgreeOnEveryNeighbourhoodOfEdgeLevels)
 {
     const std::uint8_t levels[] = {0, 1, 2, 127, 128, 129, 253, 254, 255};
-    for (const std::uint8_t filter : {std::uint8_t(3), std::uint8_t(4)})
-        for (const std::uint8_t a : levels)
-            for (const std::uint8_t b : levels)
-                for (const std::uint8_t c : levels) {
-                    // Two pixels of 3 bytes, the row above made of `c` then `b`.
-                    std::vector<std::uint8_t> prior = {c, c, c, b, b, b};
-                    std::vector<std::uint8_t> row = {filter, a, a, a, 5, 5, 5};
-                    std::vector<std::uint8_t> expected(row.begin() + 1, row.end());
-                    unfilter_reference(filter, expected.data(), prior.data(), 6, 3);
-                    ASSERT_TRUE(unfilter_row(row.data(), prior.data(), 6, 3));
-                    ASSERT_TRUE(std::vector<std::uint8_t>(row.begin() + 1, row.end()) == expected)
-                        << int(filter) << ": " << int(a) << " " << int(b) << " " << int(c);
+    for (const PngUnfilters* loops : runnable_png_unfilters())
+        for (const std::uint8_t filter : {std::uint8_t(3), std::uint8_t(4)})
+            for (const std::uint8_t a : levels)
+                for (const std::uint8_t b : levels)
+                    for (const std::uint8_t c : levels) {
+                        // Three pixels of 3 bytes, the row above made of `c` then `b`: the middle
+                        // pixel goes through the loops' main body, the last through its own path.
+                        std::vector<std::uint8_t> prior = {c, c, c, b, b, b, c, b, c};
+                        std::vector<std::uint8_t> row = {filter, a, a, a, 5, 5, 5, a, b, c};
+                        std::vector<std::uint8_t> expected(row.begin() + 1, row.end());
+                        unfilter_reference(filter, expected.data(), prior.data(), 9, 3);
+                        ASSERT_TRUE(loops->row(row.data(), prior.data(), 9, 3));
+                        ASSERT_TRUE(std::vector<std::uint8_t>(row.begin() + 1, row.end()) == expected)
+                            << loops->name << ", " << int(filter) << ": " << int(a) << " " << int(b) << " " << int(c);
+                    }
+}
+
+// Runs of rows, as a window of the decoder holds them: Paeth rows next to each other are undone
+// four or two at once, each a pixel behind the one above, so the table mixes runs of them of every
+// length up to seven with the other filters.
+TEST(PngUnfilter, RunsOfRowsMatchThePlainReferenceRowByRow)
+{
+    const std::vector<std::vector<std::uint8_t>> runs = {{4},          {4, 4},          {4, 4, 4},
+                                                         {1, 4, 4, 2}, {4, 4, 4, 4, 4}, {4, 3, 4, 4, 0, 4, 4, 4, 4, 4, 4, 4, 1}};
+    std::mt19937 random(11);
+    for (const PngUnfilters* loops : runnable_png_unfilters())
+        for (const int bpp : {1, 2, 3, 4, 6, 8})
+            for (const std::size_t pixels : {1, 2, 3, 4, 5, 17})
+                for (const std::vector<std::uint8_t>& filters : runs) {
+                    const std::size_t length = pixels * std::size_t(bpp), line = length + 1;
+                    std::vector<std::uint8_t> prior(length), lines(filters.size() * line);
+                    for (auto& b : prior)
+                        b = std::uint8_t(random());
+                    for (auto& b : lines)
+                        b = std::uint8_t(random());
+                    std::vector<std::uint8_t> expected = lines, above = prior;
+                    for (std::size_t i = 0; i < filters.size(); ++i) {
+                        lines[i * line] = expected[i * line] = filters[i];
+                        unfilter_reference(filters[i], expected.data() + i * line + 1, above.data(), length, bpp);
+                        above.assign(expected.begin() + std::ptrdiff_t(i * line + 1), expected.begin() + std::ptrdiff_t((i + 1) * line));
+                    }
+                    ASSERT_EQ(loops->lines(lines.data(), prior.data(), filters.size(), length, bpp), filters.size());
+                    EXPECT_TRUE(lines == expected) << loops->name << ": " << bpp << " bytes a pixel, " << pixels
+                                                   << " pixels, " << filters.size() << " rows from filter " << int(filters[0]);
                 }
+}
+
+TEST(PngUnfilter, RunsOfRowsStopAtTheFirstUnknownFilterType)
+{
+    std::vector<std::uint8_t> prior(4), lines = {4, 1, 2, 3, 4, 4, 1, 2, 3, 4, 7, 1, 2, 3, 4, 4, 1, 2, 3, 4};
+    EXPECT_EQ(unfilter_lines(lines.data(), prior.data(), 4, 4, 4), 2u);
 }
 
 TEST(PngUnfilter, AnUnknownFilterTypeIsRefused)

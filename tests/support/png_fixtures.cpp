@@ -93,3 +93,21 @@ QByteArray with_chunks_after_header(const QByteArray& png, const QByteArray& chu
 {
     return png.left(SIGNATURE_AND_IHDR_BYTES) + chunks + png.mid(SIGNATURE_AND_IHDR_BYTES);
 }
+
+QByteArray with_idat_in_pieces(const QByteArray& png, int piece, int empty_every)
+{
+    const auto length_at = [&](qsizetype at) {
+        const auto* b = reinterpret_cast<const std::uint8_t*>(png.constData()) + at;
+        return qsizetype(std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 | b[3]);
+    };
+    const qsizetype first = png.indexOf("IDAT") - 4;
+    QByteArray data;
+    qsizetype rest = first;
+    for (; png.mid(rest + 4, 4) == "IDAT"; rest += 12 + length_at(rest))
+        data += png.mid(rest + 8, length_at(rest));
+    QByteArray split = png.left(first);
+    split.reserve(png.size() + data.size() / piece * 12);
+    for (qsizetype at = 0, n = 1; at < data.size(); at += piece, ++n)
+        split += png_chunk("IDAT", data.mid(at, piece)) + (empty_every && n % empty_every == 0 ? png_chunk("IDAT", {}) : QByteArray());
+    return split + png.mid(rest);
+}

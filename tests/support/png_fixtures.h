@@ -48,3 +48,7 @@ QByteArray header_only_png(std::uint32_t width, std::uint32_t height, int bit_de
 
 // `png`'s bytes with `chunks` placed right after its IHDR.
 QByteArray with_chunks_after_header(const QByteArray& png, const QByteArray& chunks);
+
+// `png` with its pixel data in IDAT chunks of `piece` bytes, an empty one after every `empty_every`
+// of them when that is not 0.
+QByteArray with_idat_in_pieces(const QByteArray& png, int piece, int empty_every = 0);

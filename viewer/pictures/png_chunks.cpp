@@ -92,11 +92,16 @@ PngLayout walk_png_chunks(const ReadAt& read_at, std::uint64_t file_size)
             fault = read_header(read_at, chunk, layout.header);
         if (!fault.empty())
             return failed(std::move(fault));
-        if (is_pixel_chunk(chunk))
-            layout.kept.push_back({chunk.type, offset, chunk.length});
+        const std::uint64_t end = offset + CHUNK_FRAME + chunk.length;
+        const bool run_goes_on = chunk.type == "IDAT" && !layout.kept.empty() && layout.kept.back().type == "IDAT"
+                                 && layout.kept.back().end == offset;
+        if (run_goes_on)
+            layout.kept.back().end = end;
+        else if (is_pixel_chunk(chunk))
+            layout.kept.push_back({chunk.type, offset, chunk.length, end});
         if (chunk.type == "IEND")
             break;
-        offset += CHUNK_FRAME + chunk.length;
+        offset = end;
     }
     return layout;
 }

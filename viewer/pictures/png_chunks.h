@@ -14,11 +14,13 @@ inline std::uint32_t png_uint32(const std::uint8_t* bytes)
     return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 | bytes[3];
 }
 
-// One chunk the pixels need, where the file holds it.
+// One chunk the pixels need, where the file holds it; or, for IDAT, a run of chunks one after
+// another, which is how a picture split into any number of them takes one place.
 struct PngChunkPlace {
     std::string type;
     std::uint64_t offset = 0;  // of its length field
-    std::uint32_t length = 0;  // of its data
+    std::uint32_t length = 0;  // of its data, for a run the first chunk's
+    std::uint64_t end = 0;     // just past the chunk, or the run's last chunk
     std::uint64_t data_offset() const { return offset + 8; }
 };
 
@@ -34,7 +36,7 @@ struct PngHeader {
 };
 
 struct PngLayout {
-    // Every chunk the pixels need, IHDR first, in file order.
+    // Every chunk the pixels need, IHDR first, in file order, IDAT chunks that follow each other as one.
     std::vector<PngChunkPlace> kept;
     PngHeader header;
     std::string error;  // the failure's own description; empty when the structure is sound

@@ -36,12 +36,9 @@ public:
     {
         if (std::string error = inflate.fill(window_.data(), rows * line()); !error.empty())
             return error;
-        for (std::size_t i = 0; i < rows; ++i) {
-            std::uint8_t* row = window_.data() + i * line();
-            const std::uint8_t* prior = i == 0 ? prior_.data() : row - line() + 1;
-            if (!unfilter_row(row, prior, row_bytes_, format_.filter_bytes))
-                return unknown_filter(row[0]);
-        }
+        const std::size_t undone = unfilter_lines(window_.data(), prior_.data(), rows, row_bytes_, format_.filter_bytes);
+        if (undone < rows)
+            return unknown_filter(window_[undone * line()]);
         std::memcpy(prior_.data(), window_.data() + (rows - 1) * line() + 1, row_bytes_);
         return {};
     }

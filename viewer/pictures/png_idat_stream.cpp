@@ -3,58 +3,75 @@
 #include "viewer/pictures/png_crc.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
 
-// Large enough that a read costs little next to inflating it, small enough to stay in cache.
+// Large enough that inflating it costs far more than handing it over, small enough to stay in cache.
 constexpr std::size_t PIECE_BYTES = 64 * 1024;
 
-const std::uint8_t* idat_type() { return reinterpret_cast<const std::uint8_t*>("IDAT"); }
+constexpr const char* UNREADABLE = "damaged PNG: IDAT cannot be read";
 
 }  // namespace
 
-PngIdatStream::PngIdatStream(const RegularFile& file, std::vector<PngChunkPlace> idats)
-    : file_(file), idats_(std::move(idats)), buffer_(PIECE_BYTES)
+PngIdatStream::PngIdatStream(const RegularFile& file, std::vector<PngChunkPlace> runs)
+    : window_(file), runs_(std::move(runs)), chunk_(runs_.empty() ? 0 : runs_.front().offset), piece_(PIECE_BYTES)
 {
-    if (!idats_.empty())
-        crc_ = png_crc(0, idat_type(), 4);
+}
+
+bool PngIdatStream::fail(const char* why)
+{
+    error_ = why;
+    return false;
+}
+
+// The chunks of a run were all IDAT when the structure was walked.
+bool PngIdatStream::start_chunk()
+{
+    std::uint8_t head[8];
+    if (!window_.read(chunk_, head, sizeof head) || std::memcmp(head + 4, "IDAT", 4) != 0)
+        return fail(UNREADABLE);
+    length_ = png_uint32(head);
+    read_ = 0;
+    crc_ = png_crc(0, head + 4, 4);
+    in_chunk_ = true;
+    return true;
+}
+
+bool PngIdatStream::finish_chunk()
+{
+    std::uint8_t stored[4];
+    if (!window_.read(chunk_ + 8 + length_, stored, sizeof stored))
+        return fail(UNREADABLE);
+    if (png_uint32(stored) != crc_)
+        return fail("damaged PNG: an IDAT chunk fails its CRC check");
+    chunk_ += 12 + std::uint64_t(length_);
+    in_chunk_ = false;
+    return true;
 }
 
 PngIdatStream::Piece PngIdatStream::next()
 {
-    while (chunk_ < idats_.size() && idats_[chunk_].length == 0)
-        if (!read_crc_and_advance())
+    std::size_t filled = 0;
+    while (filled < piece_.size() && run_ < runs_.size()) {
+        if (!in_chunk_ && chunk_ >= runs_[run_].end) {
+            if (++run_ < runs_.size())
+                chunk_ = runs_[run_].offset;
+            continue;
+        }
+        if (!in_chunk_ && !start_chunk())
             return {};
-    if (chunk_ == idats_.size())
-        return {};
-    const PngChunkPlace& idat = idats_[chunk_];
-    const std::size_t wanted = std::min<std::size_t>(buffer_.size(), idat.length - read_);
-    if (file_.read_at(idat.data_offset() + read_, buffer_.data(), wanted) != std::int64_t(wanted)) {
-        error_ = "damaged PNG: IDAT cannot be read";
-        return {};
+        const std::size_t step = std::min<std::size_t>(piece_.size() - filled, length_ - read_);
+        if (!window_.read(chunk_ + 8 + read_, piece_.data() + filled, step)) {
+            fail(UNREADABLE);
+            return {};
+        }
+        crc_ = png_crc(crc_, piece_.data() + filled, step);
+        read_ += std::uint32_t(step);
+        filled += step;
+        if (read_ == length_ && !finish_chunk())
+            return {};
     }
-    read_ += std::uint32_t(wanted);
-    crc_ = png_crc(crc_, buffer_.data(), wanted);
-    if (read_ == idat.length && !read_crc_and_advance())
-        return {};
-    return {buffer_.data(), wanted};
-}
-
-bool PngIdatStream::read_crc_and_advance()
-{
-    std::uint8_t stored[4];
-    const PngChunkPlace& idat = idats_[chunk_];
-    if (file_.read_at(idat.data_offset() + idat.length, stored, sizeof stored) != std::int64_t(sizeof stored)) {
-        error_ = "damaged PNG: IDAT cannot be read";
-        return false;
-    }
-    if (png_uint32(stored) != crc_) {
-        error_ = "damaged PNG: an IDAT chunk fails its CRC check";
-        return false;
-    }
-    ++chunk_;
-    read_ = 0;
-    crc_ = png_crc(0, idat_type(), 4);
-    return true;
+    return {piece_.data(), filled};
 }

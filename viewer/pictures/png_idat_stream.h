@@ -1,18 +1,20 @@
 #pragma once
 
-#include "app/platform/regular_file.h"
 #include "viewer/pictures/png_chunks.h"
+#include "viewer/pictures/png_file_window.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// The data of a picture's IDAT chunks as one stream, read from the file a modest piece at a time.
-// Each chunk's CRC is checked once its last byte has been read.
+// The data of a picture's IDAT chunks as one stream, read from the file a modest piece at a time,
+// however many chunks it is split into. Each chunk's CRC is checked once its last byte has been
+// read, before the piece that holds that byte is handed out.
 class PngIdatStream {
 public:
-    PngIdatStream(const RegularFile& file, std::vector<PngChunkPlace> idats);
+    // Each place is a run of IDAT chunks (see PngChunkPlace).
+    PngIdatStream(const RegularFile& file, std::vector<PngChunkPlace> runs);
 
     // The next piece of data, empty once every chunk has been read or after a failure.
     struct Piece {
@@ -24,13 +26,18 @@ public:
     const std::string& error() const { return error_; }
 
 private:
-    bool read_crc_and_advance();
+    bool start_chunk();
+    bool finish_chunk();
+    bool fail(const char* why);
 
-    const RegularFile& file_;
-    std::vector<PngChunkPlace> idats_;
-    std::size_t chunk_ = 0;
-    std::uint32_t read_ = 0;  // of the current chunk's data
-    std::uint32_t crc_ = 0;   // of the current chunk's type and the data read so far
-    std::vector<std::uint8_t> buffer_;
+    PngFileWindow window_;
+    std::vector<PngChunkPlace> runs_;
+    std::size_t run_ = 0;
+    std::uint64_t chunk_ = 0;  // where the current chunk's length field is
+    bool in_chunk_ = false;
+    std::uint32_t length_ = 0;  // of the current chunk's data
+    std::uint32_t read_ = 0;    // of the current chunk's data
+    std::uint32_t crc_ = 0;     // of the current chunk's type and the data read so far
+    std::vector<std::uint8_t> piece_;
     std::string error_;
 };

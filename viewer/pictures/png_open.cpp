@@ -1,6 +1,7 @@
 #include "viewer/pictures/decode_budget.h"
 #include "viewer/pictures/png_crc.h"
 #include "viewer/pictures/png_decoder.h"
+#include "viewer/pictures/png_file_window.h"
 
 #include <utility>
 
@@ -25,11 +26,10 @@ SmallChunk read_small_chunk(const RegularFile& file, const PngChunkPlace& place)
     return chunk;
 }
 
-ReadAt reader_of(const RegularFile& file)
+// Through one buffer, as a picture may be split into millions of chunks.
+ReadAt reader_of(PngFileWindow& window)
 {
-    return [&file](std::uint64_t offset, std::uint8_t* out, std::size_t length) {
-        return file.read_at(offset, out, length) == std::int64_t(length);
-    };
+    return [&window](std::uint64_t offset, std::uint8_t* out, std::size_t length) { return window.read(offset, out, length); };
 }
 
 // What the chunks around the pixel data add to the header's format.
@@ -92,7 +92,8 @@ std::string over_budget(const PngHeader& header, const PngPixelFormat& format)
 
 OpenedPng open_png(RegularFile file)
 {
-    const PngLayout layout = walk_png_chunks(reader_of(file), file.size());
+    PngFileWindow window(file);
+    const PngLayout layout = walk_png_chunks(reader_of(window), file.size());
     if (!layout.error.empty())
         return {std::nullopt, layout.error};
     PngPixelFormatResult format = pixel_format_of(layout.header);

@@ -1,0 +1,124 @@
+#pragma once
+
+// The unfilter loops, written once and compiled by one file per instruction set. Everything here
+// has internal linkage, so that the linker can never let a copy compiled for AVX2 serve the baseline.
+//
+// Sub, Average and Paeth each depend on the pixel to the left, so those run a pixel at a time, its
+// bytes in the low lanes of a register that carries it to the next pixel (png_unfilter_pixels.h).
+
+#include "viewer/pictures/png_unfilter.h"
+#include "viewer/pictures/png_unfilter_paeth.h"
+#include "viewer/pictures/png_unfilter_pixels.h"
+
+namespace {
+
+template <int N>
+void sub(std::uint8_t* row, std::size_t length)
+{
+    each_pixel<N>(row, row, length, [left = _mm_setzero_si128()](__m128i raw, __m128i) mutable {
+        left = _mm_add_epi8(raw, left);
+        return left;
+    });
+}
+
+void up(std::uint8_t* row, const std::uint8_t* prior, std::size_t length)
+{
+    std::size_t i = 0;
+    for (; i + 16 <= length; i += 16) {
+        const __m128i sum = _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(prior + i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), sum);
+    }
+    for (; i < length; ++i)
+        row[i] = std::uint8_t(row[i] + prior[i]);
+}
+
+// The mean rounded down is the complement of the rounded-up mean (pavgb) of the complements, so
+// the chain carries the left pixel's complement: one pavgb and one subtraction per pixel.
+template <int N>
+void average(std::uint8_t* row, const std::uint8_t* prior, std::size_t length)
+{
+    const __m128i ones = _mm_set1_epi8(-1);
+    each_pixel<N>(row, prior, length, [ones, not_left = ones](__m128i raw, __m128i above) mutable {
+        not_left = _mm_sub_epi8(_mm_avg_epu8(not_left, _mm_xor_si128(above, ones)), raw);
+        return _mm_xor_si128(not_left, ones);
+    });
+}
+
+template <int N>
+bool unfilter(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* prior, std::size_t length)
+{
+    switch (filter) {
+    case 0: return true;
+    case 1: sub<N>(row, length); return true;
+    case 2: up(row, prior, length); return true;
+    case 3: average<N>(row, prior, length); return true;
+    case 4: paeth<N>(row, prior, length); return true;
+    default: return false;
+    }
+}
+
+// Runs of rows that use Paeth are undone four or two at once, which costs little more than one;
+// how many rows from `row` on were undone so, if any.
+template <int N>
+std::size_t paeth_run(std::uint8_t* row, std::size_t line, const std::uint8_t* prior, std::size_t rows)
+{
+    const auto paeth_rows = [&](std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (i >= rows || row[i * line] != 4)
+                return false;
+        return true;
+    };
+    if constexpr (N <= 4)
+        if (paeth_rows(4)) {
+            paeth_quad<N>(row + 1, line, prior, line - 1);
+            return 4;
+        }
+    if (!paeth_rows(2))
+        return 0;
+    paeth_pair<N>(row + 1, row + line + 1, prior, line - 1);
+    return 2;
+}
+
+template <int N>
+std::size_t unfilter_lines(std::uint8_t* lines, const std::uint8_t* prior, std::size_t count, std::size_t length)
+{
+    const std::size_t line = length + 1;
+    for (std::size_t i = 0; i < count;) {
+        std::uint8_t* row = lines + i * line;
+        std::size_t done = paeth_run<N>(row, line, prior, count - i);
+        if (done == 0 && !unfilter<N>(row[0], row + 1, prior, length))
+            return i;
+        done = done == 0 ? 1 : done;
+        prior = row + (done - 1) * line + 1;
+        i += done;
+    }
+    return count;
+}
+
+std::size_t unfilter_any_lines(std::uint8_t* lines, const std::uint8_t* prior, std::size_t count, std::size_t length,
+                               int pixel_bytes)
+{
+    switch (pixel_bytes) {
+    case 1: return unfilter_lines<1>(lines, prior, count, length);
+    case 2: return unfilter_lines<2>(lines, prior, count, length);
+    case 3: return unfilter_lines<3>(lines, prior, count, length);
+    case 4: return unfilter_lines<4>(lines, prior, count, length);
+    case 6: return unfilter_lines<6>(lines, prior, count, length);
+    default: return unfilter_lines<8>(lines, prior, count, length);
+    }
+}
+
+bool unfilter_any(std::uint8_t* row, const std::uint8_t* prior, std::size_t length, int pixel_bytes)
+{
+    switch (pixel_bytes) {
+    case 1: return unfilter<1>(row[0], row + 1, prior, length);
+    case 2: return unfilter<2>(row[0], row + 1, prior, length);
+    case 3: return unfilter<3>(row[0], row + 1, prior, length);
+    case 4: return unfilter<4>(row[0], row + 1, prior, length);
+    case 6: return unfilter<6>(row[0], row + 1, prior, length);
+    default: return unfilter<8>(row[0], row + 1, prior, length);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#pragma once
+
+// Loading and storing one pixel in the low lanes of a register, for the unfilter loops
+// (png_unfilter_loops.h), which have internal linkage throughout.
+//
+// A pixel of 3 or 6 bytes is loaded 4 or 8 bytes wide, reaching into the next pixel's bytes, which
+// are not written yet, and stored in pieces of its own size: nothing is ever read back from a
+// narrower store, which would stall the chain from one pixel to the next for as long as a store
+// takes to forward. The last pixel of a row, whose wide load would reach past it, is loaded apart.
+
+#include <immintrin.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+template <int N>
+__m128i load_pixel(const std::uint8_t* p)
+{
+    if constexpr (N <= 4) {
+        std::uint32_t bytes = 0;
+        __builtin_memcpy(&bytes, p, N == 3 ? 4 : N);
+        return _mm_cvtsi32_si128(int(bytes));
+    } else {
+        std::uint64_t bytes = 0;
+        __builtin_memcpy(&bytes, p, 8);
+        return _mm_cvtsi64_si128(static_cast<long long>(bytes));
+    }
+}
+
+// Exactly N bytes, for the last pixel of a row.
+template <int N>
+__m128i load_last_pixel(const std::uint8_t* p)
+{
+    std::uint64_t bytes = 0;
+    __builtin_memcpy(&bytes, p, N);
+    return _mm_cvtsi64_si128(static_cast<long long>(bytes));
+}
+
+template <int N>
+void store_pixel(std::uint8_t* p, __m128i pixel)
+{
+    const auto bytes = std::uint64_t(_mm_cvtsi128_si64(pixel));
+    __builtin_memcpy(p, &bytes, N);
+}
+
+__m128i pick(__m128i mask, __m128i if_set, __m128i if_clear)
+{
+#ifdef __SSE4_1__
+    return _mm_blendv_epi8(if_clear, if_set, mask);
+#else
+    return _mm_or_si128(_mm_and_si128(mask, if_set), _mm_andnot_si128(mask, if_clear));
+#endif
+}
+
+__m128i distance(__m128i x, __m128i y) { return _mm_or_si128(_mm_subs_epu8(x, y), _mm_subs_epu8(y, x)); }
+
+__m128i at_most(__m128i x, __m128i y) { return _mm_cmpeq_epi8(_mm_min_epu8(x, y), x); }
+
+__m128i at_least(__m128i x, __m128i y) { return at_most(y, x); }
+
+template <int N, typename Filter>
+void each_pixel(std::uint8_t* row, const std::uint8_t* prior, std::size_t length, Filter filter)
+{
+    const std::size_t last = length - N;
+    for (std::size_t i = 0; i < last; i += N)
+        store_pixel<N>(row + i, filter(load_pixel<N>(row + i), load_pixel<N>(prior + i)));
+    store_pixel<N>(row + last, filter(load_last_pixel<N>(row + last), load_last_pixel<N>(prior + last)));
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "viewer/pictures/png_unfilter_loops.h"
+
+constinit const PngUnfilters SSE2_UNFILTERS = {"sse2", unfilter_any, unfilter_any_lines};
