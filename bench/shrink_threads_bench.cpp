@@ -1,7 +1,7 @@
 // The shrink on 1, 2, 4 and 8 threads: a cold load (decode and shrink) and a shrink of the kept
 // decoded picture, each as a ratio to one thread and to libvips' decoding of the same file.
 // Files named on the command line (real painted pages, say) are measured beside the fixtures.
-#include "bench/mean_seconds.h"
+#include "bench/timed_loop.h"
 #include "bench/vips_yardstick.h"
 #include "tests/support/png_fixtures.h"
 #include "tests/support/spread_fixture.h"
@@ -50,7 +50,7 @@ std::map<std::string, std::map<std::string, double>>& seconds()
 template <typename Step>
 void timed(benchmark::State& state, const std::string& measure, Step step)
 {
-    const double mean = mean_seconds(state, step);
+    const double mean = seconds_per_step(state, step);
     auto& kept = seconds()[pictures()[std::size_t(state.range(0))].name];
     kept[measure] = kept.contains(measure) ? std::min(kept[measure], mean) : mean;
 }
