@@ -92,3 +92,19 @@ TEST(PageDecoderThreads, AStopRequestOrABrokenFileEndsTheLoadOnAnyNumberOfThread
         EXPECT_EQ(decoder.decode_count(), failed + 1) << "the stopped load kept its picture, on " << threads << " threads";
     }
 }
+
+TEST(PageDecoderThreads, AStopRequestEndsTheShrinkFromMemoryAndKeepsTheDecodedPicture)
+{
+    const TempDir dir;
+    save_png(rgba_picture(200, 400, patterned), dir / "p.png");
+    const std::string expected = outcome(PageDecoder(1).load(dir / "p.png", {30, 60}));
+    std::stop_source stop;
+    stop.request_stop();
+    for (const int threads : {1, 2, 5, 8}) {
+        PageDecoder decoder(threads);
+        ASSERT_TRUE(decoder.load(dir / "p.png", {100, 200}).image);
+        EXPECT_EQ(outcome(decoder.load(dir / "p.png", {30, 60}, true, stop.get_token())), "stopped") << threads;
+        EXPECT_TRUE(outcome(decoder.load(dir / "p.png", {30, 60})) == expected) << threads << " threads";
+        EXPECT_EQ(decoder.decode_count(), 1u) << "the stop dropped the kept picture, on " << threads << " threads";
+    }
+}

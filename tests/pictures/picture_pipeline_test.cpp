@@ -9,8 +9,12 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <functional>
+#include <latch>
 #include <memory>
+#include <mutex>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -163,6 +167,50 @@ TEST(PicturePipeline, DecodesPagesOnItsWorkerThread)
     EXPECT_EQ(arrived->size(), QSize(20, 10));
     EXPECT_EQ(arrived->pixelColor(3, 3), QColor(Qt::blue));
     EXPECT_EQ(pipeline.decode_count(), 1u);
+}
+
+// A drag past a box whose shrink from the kept page has started: the shrink is stopped, its "stopped"
+// never arrives, and the picture at the newer box does.
+TEST(PicturePipeline, AShrinkFromTheKeptPageStoppedForANewerBoxHandsBackOnlyTheNewerOne)
+{
+    const TempDir dir;
+    write_png(dir / "1-1.png", solid_image(400, 200, Qt::blue));
+    const auto at = [&](QSize box) {
+        return PictureJob{{QStringLiteral("Orvel 1"), "1-1.png", box}, dir / "1-1.png", box};
+    };
+    PageDecoder decoder(3);
+    ASSERT_TRUE(decoder.load(dir / "1-1.png", {300, 300}).image);
+    std::latch old_started(1);
+    std::mutex held;
+    std::condition_variable_any never;
+    QString old_outcome;
+    const PictureLoader load = [&](const PictureJob& job, bool, std::stop_token stop) {
+        if (job.target.width() != 300)
+            return decoder.load(job.file, job.target, true, stop);
+        old_started.count_down();
+        std::unique_lock lock(held);
+        never.wait(lock, stop, [] { return false; });
+        ScaledPageImage old = decoder.load(job.file, job.target, true, stop);
+        old_outcome = old.image ? QStringLiteral("a picture") : old.error;
+        return old;
+    };
+    QObject context;
+    std::vector<QSize> arrived;
+    PicturePipeline pipeline(&context, [&](const PictureJob&, ScaledPageImage result, bool) {
+        arrived.push_back(result.image ? result.image->size() : QSize());
+    }, load);
+    pipeline.want(at({300, 300}), {});
+    old_started.wait();
+    pipeline.want(at({120, 120}), {});
+    const QDeadlineTimer deadline(20s);
+    while (arrived.empty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (!pipeline.idle() && !deadline.hasExpired())
+        QThread::msleep(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(old_outcome.toStdString(), "stopped");
+    EXPECT_EQ(arrived, (std::vector<QSize>{{120, 60}}));
+    EXPECT_EQ(decoder.decode_count(), 1u);
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -51,7 +54,8 @@ QImage as_fed(const Rows& rows, QSize source, int bands, QSize target, int threa
 QImage in_bands(const Rows& rows, QSize source, int bands, QSize target, int threads,
                 const LanczosKernels& kernels = lanczos_kernels())
 {
-    return shrunk_in_bands(source, bands, target, [&](int y) { return rows[std::size_t(y)].data(); }, threads, kernels);
+    return *shrunk_in_bands(source, bands, target, [&](int y) { return rows[std::size_t(y)].data(); }, threads, {},
+                            kernels);
 }
 
 const struct ShrinkCase {
@@ -135,6 +139,36 @@ TEST(ThreadedShrink, AFailureOfOneBandIsReported)
     failing.sum_down = [](const float* const*, const float*, int, std::size_t, float*) { throw std::bad_alloc(); };
     const std::vector<std::uint8_t> row(3 * 50, 90);
     for (int threads = 1; threads <= 8; ++threads)
-        EXPECT_THROW(shrunk_in_bands({50, 5000}, 3, {5, 500}, [&](int) { return row.data(); }, threads, failing),
+        EXPECT_THROW(shrunk_in_bands({50, 5000}, 3, {5, 500}, [&](int) { return row.data(); }, threads, {}, failing),
                      std::bad_alloc) << threads << " threads";
+}
+
+TEST(ThreadedShrink, AStopRequestedBeforeOrWhileShrinkingInBandsEndsItWithoutAPicture)
+{
+    constexpr int NEVER = -1;
+    const struct {
+        const char* when;
+        int stop_at_row;  // the stop is requested as the shrink asks for this many source rows
+        bool picture;
+    } cases[] = {{"before", 0, false}, {"while", 100, false}, {"never", NEVER, true}};
+    const QSize source(50, 5000), target(5, 500);
+    const Rows rows = varied_rows(source, 3);
+    const QImage whole = in_bands(rows, source, 3, target, 1);
+    for (const auto& c : cases)
+        for (const int threads : {1, 2, 3, 8}) {
+            std::stop_source stop;
+            if (c.stop_at_row == 0)
+                stop.request_stop();
+            std::atomic<int> asked = 0;
+            const std::optional<QImage> shrunk = shrunk_in_bands(source, 3, target, [&](int y) {
+                if (++asked == c.stop_at_row)
+                    stop.request_stop();
+                return rows[std::size_t(y)].data();
+            }, threads, stop.get_token());
+            ASSERT_EQ(shrunk.has_value(), c.picture) << c.when << " on " << threads << " threads";
+            if (c.picture)
+                EXPECT_EQ(*shrunk, whole) << threads << " threads";
+            else  // each thread ends the output row it was making, about 60 source rows, and no more
+                EXPECT_LT(asked.load(), c.stop_at_row + threads * 70) << c.when << " on " << threads << " threads";
+        }
 }

@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-QImage shrunk_in_bands(QSize source, int bands, QSize target, const SourceRow& row_at, int threads,
-                       const LanczosKernels& kernels)
+std::optional<QImage> shrunk_in_bands(QSize source, int bands, QSize target, const SourceRow& row_at, int threads,
+                                      const std::stop_token& stop, const LanczosKernels& kernels)
 {
     threads = std::clamp(threads, 1, target.height());
     QImage result = blank_lanczos_result(target, bands % 2 == 0);
@@ -18,7 +18,10 @@ QImage shrunk_in_bands(QSize source, int bands, QSize target, const SourceRow& r
     std::vector<std::optional<LanczosBand>> made(static_cast<std::size_t>(threads));
     const auto make = [&](int band) {
         const auto edge = [&](int b) { return int(std::int64_t(target.height()) * b / threads); };
-        made[std::size_t(band)].emplace(source, bands, target, kernels).make(edge(band), edge(band + 1), lines, row_at);
+        LanczosBand& made_here = made[std::size_t(band)].emplace(source, bands, target, kernels);
+        // One row at a time, so that a stop is seen soon; the rows narrowed for one stay for the next.
+        for (int out = edge(band); out < edge(band + 1) && !stop.stop_requested(); ++out)
+            made_here.make(out, out + 1, lines, row_at);
     };
     ShrinkFailures failures(threads, [] {});
     {
@@ -31,6 +34,8 @@ QImage shrunk_in_bands(QSize source, int bands, QSize target, const SourceRow& r
         });
     }
     failures.rethrow_first();
+    if (stop.stop_requested())
+        return std::nullopt;
     std::uint8_t lowest_alpha = 255;
     for (const std::optional<LanczosBand>& band : made)
         lowest_alpha = std::min(lowest_alpha, band->lowest_alpha());

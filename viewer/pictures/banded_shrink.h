@@ -6,11 +6,16 @@
 #include <QImage>
 #include <QSize>
 
+#include <optional>
+#include <stop_token>
+
 // The Lanczos-3 shrink (see LanczosAcross and LanczosDown) of a picture whose rows are all at hand,
 // such as a decoded picture kept in memory: the output rows are cut into `threads` bands, each made
 // by a LanczosBand of one thread (the first by the calling thread, the others by threads of their
 // own); the source rows at a border between bands are narrowed twice. `row_at` is asked for any row
-// from any of them. The pixels are the same for any number of threads. Rethrows the first band's
+// from any of them. The pixels are the same for any number of threads. Each thread looks at `stop`
+// before every output row: none when a stop was requested by the end. Rethrows the first band's
 // failure; throws std::bad_alloc when the result cannot be allocated.
-QImage shrunk_in_bands(QSize source, int bands, QSize target, const SourceRow& row_at, int threads,
-                       const LanczosKernels& kernels = lanczos_kernels());
+std::optional<QImage> shrunk_in_bands(QSize source, int bands, QSize target, const SourceRow& row_at, int threads,
+                                      const std::stop_token& stop = {},
+                                      const LanczosKernels& kernels = lanczos_kernels());

@@ -20,10 +20,13 @@ struct Stopped : std::exception {
     const char* what() const noexcept override { return "stopped"; }
 };
 
-QImage shrunk_from_memory(const DecodedPicture& picture, QSize box, int threads)
+QImage shrunk_from_memory(const DecodedPicture& picture, QSize box, const std::stop_token& stop, int threads)
 {
-    return shrunk_in_bands(picture.size, picture.bands, fitted_size(picture.size, box),
-                           [&](int y) { return picture.row(y); }, threads);
+    std::optional<QImage> shrunk = shrunk_in_bands(picture.size, picture.bands, fitted_size(picture.size, box),
+                                                   [&](int y) { return picture.row(y); }, threads, stop);
+    if (!shrunk)
+        throw Stopped();
+    return *std::move(shrunk);
 }
 
 // Each row is copied into `keep` when there is one.
@@ -59,7 +62,7 @@ QImage PageDecoder::load_or_throw(const fs::path& file, QSize box, bool remember
     RegularFile opened = open_png_file(file);
     const FileIdentity identity = opened.identity();
     if (const DecodedPicture* kept = memo_.find(file, identity))
-        return shrunk_from_memory(*kept, box, shrink_threads_);
+        return shrunk_from_memory(*kept, box, stop, shrink_threads_);
     std::optional<DecodedPicture> previous = remember ? memo_.release() : std::nullopt;
     OpenedPng png = open_png(std::move(opened));
     if (!png.decoder)
