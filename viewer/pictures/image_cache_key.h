@@ -23,7 +23,8 @@ struct ImageCacheKey {
     }
 };
 
-// One cached picture with the key it is filed under.
+// One cached picture with the key it is filed under. GUI thread only: it holds a pixmap; the key
+// alone crosses to the picture worker, inside a job.
 struct CachedPicture {
     ImageCacheKey key;
     QPixmap image;
