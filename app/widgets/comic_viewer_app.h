@@ -115,7 +115,7 @@ public:
     QScrollBar* right_scroll = nullptr;
 
 private:
-    // The shell's own: defined in app/widgets/, the fields used there only.
+    // The shell's own, defined in app/widgets/; the viewer also lays out its screen and asks which is shown.
     void on_close();
     void _bind_keys();
     void _on_escape();
@@ -127,7 +127,8 @@ private:
     std::vector<std::string> _folders_created;
     QVBoxLayout* _screens = nullptr;
 
-    // The viewer's own: defined in viewer/widgets/, the fields used there only.
+    // The viewer's own, defined in viewer/widgets/; the shell only stops the busy bar and hands on
+    // the pictures the pipeline finished.
     void _go_to_page(int index);
     void _turn_back();
     void _turn_forward();
