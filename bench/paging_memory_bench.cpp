@@ -5,6 +5,8 @@
 #include "bench/peak_memory.h"
 #include "tests/support/png_fixtures.h"
 #include "tests/support/test_support.h"
+#include "viewer/pictures/image_cache.h"
+#include "viewer/pictures/picture_pipeline.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -38,7 +40,7 @@ void wait_until_drawn(ComicViewerApp& app)
     do {
         QCoreApplication::processEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    } while (!app._picture_pipeline.idle());
+    } while (!app._picture_pipeline->idle());
     QCoreApplication::processEvents();
 }
 
@@ -65,7 +67,7 @@ void BM_PageThroughEpisode(benchmark::State& state)
         state.counters["peak_mib_first_page"] = after_first;
         state.counters["peak_mib_last_page"] = peak_mib();
         state.counters["ms_per_page"] = 1000 * spent.count() / (PAGES - 1);
-        state.counters["cached_pages"] = double(app._image_cache.size());
+        state.counters["cached_pages"] = double(app._image_cache->size());
     }
     fs::remove_all(base);
 }

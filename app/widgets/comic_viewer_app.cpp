@@ -7,6 +7,9 @@
 #include "app/rules/log_echo.h"
 #include "app/widgets/message_box.h"
 #include "intro_player/widgets/intro_player.h"
+#include "viewer/pictures/image_cache.h"
+#include "viewer/pictures/picture_pipeline.h"
+#include "viewer/rules/text_memo.h"
 #include "viewer/widgets/page_progress.h"
 
 #include <QFrame>
@@ -32,13 +35,17 @@ QString folders_created_text(const fs::path& base, const std::vector<std::string
 
 ComicViewerApp::ComicViewerApp() : ComicViewerApp(resource_base_path()) {}
 
+ComicViewerApp::ComicViewerApp(fs::path base_dir) : ComicViewerApp(std::move(base_dir), PictureLoader{}) {}
+
 ComicViewerApp::ComicViewerApp(fs::path base_dir, PictureLoader picture_loader)
     : _stdout_echo(std::make_unique<LogEcho>(STANDARD_OUTPUT)),
-      _picture_pipeline(
+      _image_cache(std::make_unique<ImageCache>()),
+      _picture_pipeline(std::make_unique<PicturePipeline>(
           this, [this](const PictureJob& job, ScaledPageImage result, bool shown) {
               _on_picture_ready(job, std::move(result), shown);
           },
-          std::move(picture_loader))
+          std::move(picture_loader))),
+      _text_memo(std::make_unique<TextMemo>())
 {
     setWindowTitle(QStringLiteral("Tarnwhistle Orvel Viewer"));
     setMinimumSize(MIN_WINDOW_W, MIN_WINDOW_H);

@@ -21,6 +21,25 @@ bool is_module_folder(const std::string& folder, const fs::path& qt_include_dir)
     return folder.starts_with("Qt") && fs::is_directory(qt_include_dir / folder, ec);
 }
 
+// An include path as the compiler would take it: beside the including file first, then from
+// the root that every layer has on its include path.
+fs::path target_of(const fs::path& root, const fs::path& file, const IncludeLine& include)
+{
+    const fs::path beside = file.parent_path() / include.name;
+    std::error_code ec;
+    const bool relative = include.name.starts_with(".");
+    if (!include.angled && (relative || fs::exists(beside, ec)))
+        return beside.lexically_normal().lexically_relative(root);
+    return fs::path(include.name).lexically_normal();
+}
+
+bool names_own_tree(const IncludeLine& include)
+{
+    if (!include.angled)
+        return true;
+    return is_subsystem(fs::path(include.name).begin()->string());
+}
+
 }  // namespace
 
 bool is_subsystem(const std::string& folder)
@@ -87,4 +106,31 @@ std::optional<std::string> qt_module_of(const std::string& name, const fs::path&
             return folder;
     }
     return std::nullopt;
+}
+
+std::optional<fs::path> own_header(const fs::path& root, const fs::path& file, const IncludeLine& include)
+{
+    if (!names_own_tree(include))
+        return std::nullopt;
+    return target_of(root, file, include);
+}
+
+ReachedHeaders headers_reached(const fs::path& source_root, const fs::path& header)
+{
+    const fs::path root = fs::canonical(source_root);
+    ReachedHeaders reached;
+    std::vector<fs::path> unread{header.lexically_normal()};
+    reached.own.insert(unread.back().generic_string());
+    while (!unread.empty()) {
+        const fs::path file = root / unread.back();
+        unread.pop_back();
+        for (const IncludeLine& include : include_lines(file)) {
+            const std::optional<fs::path> own = own_header(root, file, include);
+            if (!own)
+                reached.library.insert(include.name);
+            else if (reached.own.insert(own->generic_string()).second)
+                unread.push_back(*own);
+        }
+    }
+    return reached;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,20 @@ struct IncludeLine {
 
 // Every #include of a source file, in order.
 std::vector<IncludeLine> include_lines(const std::filesystem::path& file);
+
+// The header below `root` that an include of `file` (which lies below `root`) names, as the compiler
+// would take it, or none for a library's header.
+std::optional<std::filesystem::path> own_header(const std::filesystem::path& root, const std::filesystem::path& file,
+                                                const IncludeLine& include);
+
+// What a header brings into every file that includes it, through the program's own headers.
+struct ReachedHeaders {
+    std::set<std::string> own;      // below the root: "viewer/pictures/image_cache.h"
+    std::set<std::string> library;  // as named: "mutex", "QPixmap"
+};
+
+// `header` is a path below `root`.
+ReachedHeaders headers_reached(const std::filesystem::path& root, const std::filesystem::path& header);
 
 // The Qt module folder (QtCore, QtGui, QtWidgets...) that an angled include names or that holds
 // the bare header under `qt_include_dir`; none for a header that is not Qt's.

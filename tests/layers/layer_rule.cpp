@@ -25,25 +25,6 @@ bool is_source(const fs::path& path)
     return path.extension() == ".h" || path.extension() == ".cpp";
 }
 
-// An include path as the compiler would take it: beside the including file first, then from
-// the root that every layer has on its include path.
-fs::path target_of(const fs::path& root, const fs::path& file, const IncludeLine& include)
-{
-    const fs::path beside = file.parent_path() / include.name;
-    std::error_code ec;
-    const bool relative = include.name.starts_with(".");
-    if (!include.angled && (relative || fs::exists(beside, ec)))
-        return beside.lexically_normal().lexically_relative(root);
-    return fs::path(include.name).lexically_normal();
-}
-
-bool names_own_tree(const IncludeLine& include)
-{
-    if (!include.angled)
-        return true;
-    return is_subsystem(fs::path(include.name).begin()->string());
-}
-
 class Checker {
 public:
     Checker(fs::path root, fs::path qt_include_dir, const std::vector<AllowedEdge>& allowed)
@@ -63,8 +44,8 @@ public:
             const std::string where = relative.generic_string() + ":" + std::to_string(include.number);
             if (include.name.empty())
                 continue;
-            if (names_own_tree(include))
-                check_own(relative, *place, target_of(root_, file, include), where);
+            if (const std::optional<fs::path> own = own_header(root_, file, include))
+                check_own(relative, *place, *own, where);
             else
                 check_library(*place, include.name, where);
         }

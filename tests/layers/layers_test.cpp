@@ -1,14 +1,11 @@
 #include "tests/layers/layer_rule.h"
+#include "tests/layers/planted_tree.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
-#include <system_error>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -51,36 +48,6 @@ TEST(LayerRule, HoldsInTheSourceTree)
     const LayerReport report = check_layers(TNWL_SOURCE_ROOT, TNWL_QT_INCLUDE_DIR, ALLOWED_EDGES);
     EXPECT_TRUE(report.faults.empty() && report.unused.empty()) << listed(report);
 }
-
-// A folder of its own in which one source file is planted.
-class PlantedTree {
-public:
-    PlantedTree()
-    {
-        std::string pattern = (fs::temp_directory_path() / "tnwl-layers-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::system_error(errno, std::generic_category(), "mkdtemp");
-        root_ = pattern;
-    }
-    ~PlantedTree()
-    {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    PlantedTree(const PlantedTree&) = delete;
-    PlantedTree& operator=(const PlantedTree&) = delete;
-
-    void plant(const std::string& file, const std::string& text)
-    {
-        fs::create_directories((root_ / file).parent_path());
-        std::ofstream(root_ / file) << text << '\n';
-    }
-
-    const fs::path& root() const { return root_; }
-
-private:
-    fs::path root_;
-};
 
 struct PlantedCase {
     const char* file;

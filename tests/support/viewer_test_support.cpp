@@ -1,6 +1,7 @@
 #include "tests/support/viewer_test_support.h"
 
 #include "tests/support/image_fixtures.h"
+#include "viewer/pictures/picture_pipeline.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -54,9 +55,9 @@ void ViewerWindowTest::use_picture_loader(PictureLoader loader)
 void ViewerWindowTest::wait_for_pictures()
 {
     const QDeadlineTimer deadline(std::chrono::seconds(60));
-    while (!app_->_picture_pipeline.idle() && !deadline.hasExpired())
+    while (!app_->_picture_pipeline->idle() && !deadline.hasExpired())
         QTest::qWait(1);
-    ASSERT_TRUE(app_->_picture_pipeline.idle()) << "pictures still being prepared";
+    ASSERT_TRUE(app_->_picture_pipeline->idle()) << "pictures still being prepared";
     // What was finished last is handed over through the event loop.
     QCoreApplication::processEvents();
 }

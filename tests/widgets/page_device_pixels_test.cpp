@@ -5,6 +5,7 @@
 #include "tests/support/lanczos_reference.h"
 #include "tests/support/viewer_test_support.h"
 #include "viewer/pictures/fitted_size.h"
+#include "viewer/pictures/image_cache.h"
 #include "viewer/rules/page_layout.h"
 
 #include <QCoreApplication>
@@ -109,8 +110,8 @@ TEST_F(PageDevicePixels, ACacheEntryIsForOneRatioOnly)
     app()._render_current_page();
     wait_for_pictures();
     const qreal ratio = app().canvas->devicePixelRatioF();
-    EXPECT_TRUE(app()._image_cache.contains({QStringLiteral("Orvel 1"), "1-1.png", {880, 460}, ratio}));
-    EXPECT_FALSE(app()._image_cache.contains({QStringLiteral("Orvel 1"), "1-1.png", {880, 460}, ratio + 0.5}));
+    EXPECT_TRUE(app()._image_cache->contains({QStringLiteral("Orvel 1"), "1-1.png", {880, 460}, ratio}));
+    EXPECT_FALSE(app()._image_cache->contains({QStringLiteral("Orvel 1"), "1-1.png", {880, 460}, ratio + 0.5}));
 }
 
 TEST_F(PageDevicePixels, AMoveToAnotherScreenDrawsThePageAgain)

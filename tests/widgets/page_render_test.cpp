@@ -1,4 +1,5 @@
 #include "tests/support/viewer_test_support.h"
+#include "viewer/pictures/image_cache.h"
 
 #include <QFrame>
 #include <QGraphicsPixmapItem>
@@ -290,7 +291,7 @@ TEST_F(PageRender, CachedPicturesAreShownWithoutTheFileAndNewBoxesReadItAgain)
     const fs::path file = episode("Orvel 1") / "1-1.png";
     write_png(file, {4, 3}, Qt::green);
     render_page("1-1.png", {900, 480});
-    EXPECT_EQ(app()._image_cache.size(), 1u);
+    EXPECT_EQ(app()._image_cache->size(), 1u);
     fs::remove(file);
 
     render_page("1-1.png", {900, 480});
@@ -301,7 +302,7 @@ TEST_F(PageRender, CachedPicturesAreShownWithoutTheFileAndNewBoxesReadItAgain)
     render_page("1-1.png", {901, 480});
     EXPECT_EQ(image_item(), nullptr);
     EXPECT_EQ(new_log_lines().size(), 2);
-    EXPECT_EQ(app()._image_cache.size(), 1u) << "a failure is not cached";
+    EXPECT_EQ(app()._image_cache->size(), 1u) << "a failure is not cached";
 }
 
 TEST_F(PageRender, SameFileNameInTwoEpisodesGivesTwoCacheEntries)
@@ -317,7 +318,7 @@ TEST_F(PageRender, SameFileNameInTwoEpisodesGivesTwoCacheEntries)
         ASSERT_NE(image_item(), nullptr);
         EXPECT_EQ(image_item()->pixmap().toImage().pixelColor(0, 0), colour) << name.toStdString();
     }
-    EXPECT_EQ(app()._image_cache.size(), 2u);
+    EXPECT_EQ(app()._image_cache->size(), 2u);
 }
 
 TEST_F(PageRender, PicturesAreCachedByEpisodeNameAndBox)
@@ -325,13 +326,13 @@ TEST_F(PageRender, PicturesAreCachedByEpisodeNameAndBox)
     write_png(episode("Orvel 1") / "1-1.png", {200, 100});
     for (QSize content : {QSize(70, 70), QSize(820, 620)})
         render_page("1-1.png", content);
-    const std::optional<QPixmap> small = app()._image_cache.find({kOrvel1, "1-1.png", {50, 50}});
+    const std::optional<QPixmap> small = app()._image_cache->find({kOrvel1, "1-1.png", {50, 50}});
     ASSERT_TRUE(small);
     EXPECT_EQ(small->size(), QSize(50, 25));
-    const std::optional<QPixmap> large = app()._image_cache.find({kOrvel1, "1-1.png", {800, 600}});
+    const std::optional<QPixmap> large = app()._image_cache->find({kOrvel1, "1-1.png", {800, 600}});
     ASSERT_TRUE(large);
     EXPECT_EQ(large->size(), QSize(200, 100)) << "never enlarged";
-    EXPECT_FALSE(app()._image_cache.find({QStringLiteral("Orvel 2"), "1-1.png", {50, 50}}));
+    EXPECT_FALSE(app()._image_cache->find({QStringLiteral("Orvel 2"), "1-1.png", {50, 50}}));
 }
 
 TEST_F(PageRender, ExtrasTextWithoutPictureOrWithAnEmptyTextShowsTheBoxAlone)

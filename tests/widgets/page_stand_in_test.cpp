@@ -1,5 +1,6 @@
 #include "tests/support/held_loader.h"
 #include "tests/support/viewer_test_support.h"
+#include "viewer/pictures/image_cache.h"
 
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
@@ -37,7 +38,7 @@ protected:
         QPixmap old(880, 440);
         old.fill(kOldBlue);
         old.setDevicePixelRatio(app().canvas->devicePixelRatioF());
-        app()._image_cache.insert(key(episode, file, {880, 460}), old);
+        app()._image_cache->insert(key(episode, file, {880, 460}), old);
     }
     std::vector<QGraphicsPixmapItem*> pictures()
     {
@@ -69,7 +70,7 @@ TEST_F(PageStandIn, AnEarlierPictureOfThePageFillsTheNewBoxSmoothlyUntilTheExact
     EXPECT_EQ(shown[0]->pixmap().toImage().pixelColor(0, 0), kOldBlue);
     EXPECT_EQ(shown[0]->transformationMode(), Qt::SmoothTransformation);
     EXPECT_EQ(shown[0]->sceneBoundingRect(), QRectF(0, 20, 680, 340)) << "fitted to 680 × 380 and centred";
-    EXPECT_EQ(app()._image_cache.size(), 1u) << "never cached";
+    EXPECT_EQ(app()._image_cache->size(), 1u) << "never cached";
     run_events_for(450);
     EXPECT_FALSE(bar_shown()) << "a page with a picture at hand shows no busy bar";
 
@@ -78,8 +79,8 @@ TEST_F(PageStandIn, AnEarlierPictureOfThePageFillsTheNewBoxSmoothlyUntilTheExact
     QGraphicsPixmapItem* exact = pictures()[0];
     EXPECT_EQ(exact->pixmap().toImage().pixelColor(0, 0), QColor(Qt::red));
     EXPECT_TRUE(exact->transform().isIdentity()) << "the exact picture is drawn unscaled";
-    EXPECT_TRUE(app()._image_cache.contains(key(kOrvel1, "1-1.png", {680, 380})));
-    EXPECT_EQ(app()._image_cache.size(), 2u);
+    EXPECT_TRUE(app()._image_cache->contains(key(kOrvel1, "1-1.png", {680, 380})));
+    EXPECT_EQ(app()._image_cache->size(), 2u);
 }
 
 TEST_F(PageStandIn, NoPictureOfAnotherPageOrEpisodeEverStandsIn)
@@ -126,7 +127,7 @@ TEST_F(PageStandIn, AStandInGoesWhenTheExactPictureFails)
     loader.release(1);
     ASSERT_TRUE(QTest::qWaitFor([this] { return new_log_lines().size() == 2; }, 5000));
     EXPECT_TRUE(pictures().empty()) << "never left in place";
-    EXPECT_EQ(app()._image_cache.size(), 1u);
+    EXPECT_EQ(app()._image_cache->size(), 1u);
 }
 
 TEST_F(PageStandIn, ADragFinishesOnlyThePictureForTheLatestSize)
@@ -140,14 +141,14 @@ TEST_F(PageStandIn, ADragFinishesOnlyThePictureForTheLatestSize)
         ASSERT_EQ(pictures().size(), step == 1 ? 0u : 1u) << "the page stands in from its first picture on";
         if (step == 1) {
             loader.release(1);
-            ASSERT_TRUE(QTest::qWaitFor([this, &boxes] { return app()._image_cache.contains(key(kOrvel1, "1-1.png", boxes[0])); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([this, &boxes] { return app()._image_cache->contains(key(kOrvel1, "1-1.png", boxes[0])); }, 5000));
         }
     }
     loader.release(1 << 20);
     wait_for_pictures();
     for (std::size_t step = 1; step + 1 < boxes.size(); ++step)
-        EXPECT_FALSE(app()._image_cache.contains(key(kOrvel1, "1-1.png", boxes[step]))) << "step " << step;
-    EXPECT_TRUE(app()._image_cache.contains(key(kOrvel1, "1-1.png", boxes.back())));
+        EXPECT_FALSE(app()._image_cache->contains(key(kOrvel1, "1-1.png", boxes[step]))) << "step " << step;
+    EXPECT_TRUE(app()._image_cache->contains(key(kOrvel1, "1-1.png", boxes.back())));
 }
 
 }  // namespace

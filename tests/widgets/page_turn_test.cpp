@@ -1,5 +1,6 @@
 #include "tests/support/held_loader.h"
 #include "tests/support/viewer_test_support.h"
+#include "viewer/pictures/image_cache.h"
 
 #include <QCoreApplication>
 #include <QGraphicsPixmapItem>
@@ -137,7 +138,7 @@ TEST_F(LatePicture, APictureThatComesAfterTheReaderMovedOnIsKeptButNotDrawn)
     loader.release(1);  // 1-1 finishes although it was no longer wanted for the screen
     loader.started(2);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(app()._image_cache.contains({kOrvel1, "1-1.png", {880, 460}}));
+    EXPECT_TRUE(app()._image_cache->contains({kOrvel1, "1-1.png", {880, 460}}));
     EXPECT_EQ(picture(), nullptr) << "page 2 is on screen";
     loader.release(1000);
     wait_for_pictures();

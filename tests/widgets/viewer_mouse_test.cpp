@@ -1,4 +1,5 @@
 #include "tests/widgets/viewer_input_fixture.h"
+#include "viewer/pictures/picture_pipeline.h"
 
 #include <QTest>
 

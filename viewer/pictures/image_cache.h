@@ -1,9 +1,9 @@
 #pragma once
 
+#include "viewer/pictures/image_cache_key.h"
 #include "viewer/pictures/picture_budget.h"
 
 #include <QPixmap>
-#include <QSize>
 #include <QString>
 
 #include <cstddef>
@@ -11,29 +11,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <tuple>
-
-// Scaled page images by (episode, image file name, image box), and the device pixel ratio they
-// were made for: a picture made for one screen is never shown on another.
-struct ImageCacheKey {
-    QString episode;
-    std::string file_name;
-    QSize box;
-    qreal ratio = 1.0;
-
-    friend bool operator==(const ImageCacheKey&, const ImageCacheKey&) = default;
-    friend bool operator<(const ImageCacheKey& a, const ImageCacheKey& b)
-    {
-        return std::tuple(a.episode, a.file_name, a.box.width(), a.box.height(), a.ratio)
-             < std::tuple(b.episode, b.file_name, b.box.width(), b.box.height(), b.ratio);
-    }
-};
-
-// One cached picture with the key it is filed under.
-struct CachedPicture {
-    ImageCacheKey key;
-    QPixmap image;
-};
 
 // Least-recently-used display images within a byte budget. An entry, once in, is never replaced;
 // one pushed out is simply decoded again when it is next needed. The newest entry always stays,

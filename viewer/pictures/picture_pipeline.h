@@ -1,13 +1,12 @@
 #pragma once
 
-#include "viewer/pictures/image_cache.h"
 #include "viewer/pictures/page_image.h"
+#include "viewer/pictures/picture_job.h"
 
 #include <QObject>
 
 #include <condition_variable>
 #include <deque>
-#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -15,16 +14,11 @@
 #include <thread>
 #include <vector>
 
-// One picture to prepare: the cache entry it fills, the file it comes from, and the box in device
-// pixels it is shrunk to fit.
-struct PictureJob {
-    ImageCacheKey key;
-    std::filesystem::path file;
-    QSize target;
+// Makes a job's picture, on the worker thread. `shown`: a render waits for it. A class rather than
+// an alias, so that the main window's header can declare it without the thread headers.
+struct PictureLoader : std::function<ScaledPageImage(const PictureJob&, bool shown, std::stop_token)> {
+    using function::function;
 };
-
-// Makes a job's picture, on the worker thread. `shown`: a render waits for it.
-using PictureLoader = std::function<ScaledPageImage(const PictureJob&, bool shown, std::stop_token)>;
 // Takes a finished job on the context object's thread. `shown`: a render waited for it when it ended.
 using PictureDelivery = std::function<void(const PictureJob&, ScaledPageImage, bool shown)>;
 

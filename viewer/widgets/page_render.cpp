@@ -4,9 +4,12 @@
 #include "app/rules/base_dir.h"
 #include "app/rules/device_pixels.h"
 #include "app/rules/file_names.h"
+#include "viewer/pictures/image_cache.h"
 #include "viewer/pictures/page_image.h"
+#include "viewer/pictures/picture_pipeline.h"
 #include "viewer/rules/page_layout.h"
 #include "viewer/rules/resolve_page.h"
+#include "viewer/rules/text_memo.h"
 #include "viewer/rules/viewer_constants.h"
 #include "viewer/widgets/page_progress.h"
 
@@ -92,7 +95,7 @@ void ComicViewerApp::_render_current_page()
                             .arg(*current_folder, QString::number(page_index + 1), QString::number(pages.size())));
     prev_btn->setEnabled(page_index > 0);
     next_btn->setEnabled(page_index < int(pages.size()) - 1);
-    _picture_pipeline.want(_awaited_picture ? std::optional(_awaited_picture->job) : std::nullopt,
+    _picture_pipeline->want(_awaited_picture ? std::optional(_awaited_picture->job) : std::nullopt,
                            _pictures_ahead(folder_path, area));
 }
 
@@ -118,7 +121,7 @@ std::optional<QPixmap> ComicViewerApp::_load_photoimage(const fs::path& folder_p
                                                         QSize maxsize)
 {
     PictureJob job = _picture_job(folder_path, fname, maxsize);
-    if (std::optional<QPixmap> cached = _image_cache.find(job.key)) {
+    if (std::optional<QPixmap> cached = _image_cache->find(job.key)) {
         _awaited_picture.reset();
         return cached;
     }
@@ -132,7 +135,7 @@ std::optional<QPixmap> ComicViewerApp::_load_photoimage(const fs::path& folder_p
 ResolvedPage ComicViewerApp::_resolve_page_at(const fs::path& folder_path, int index)
 {
     return resolve_page(folder_path, *current_folder, pages[std::size_t(index)],
-                        std::bind_front(&TextMemo::load, &_text_memo));
+                        std::bind_front(&TextMemo::load, _text_memo.get()));
 }
 
 // The pages the reader is likely to turn to, each at the box it would get in this content area.
@@ -148,7 +151,7 @@ std::vector<PictureJob> ComicViewerApp::_pictures_ahead(const fs::path& folder_p
             continue;
         PictureJob job = _picture_job(folder_path, *page.image_name,
                                       image_box(area, has_text(page.left_text), has_text(page.right_text)));
-        if (!_image_cache.contains(job.key))
+        if (!_image_cache->contains(job.key))
             ahead.push_back(std::move(job));
     }
     return ahead;
@@ -160,7 +163,7 @@ void ComicViewerApp::_on_picture_ready(const PictureJob& job, ScaledPageImage re
     if (result.image) {
         result.image->setDevicePixelRatio(job.key.ratio);
         image = to_pixmap(std::move(*result.image));
-        _image_cache.insert(job.key, *image);
+        _image_cache->insert(job.key, *image);
     }
     if (!shown || !_awaited_picture || !(_awaited_picture->job.key == job.key))
         return;

@@ -1,6 +1,7 @@
 #include "app/widgets/comic_viewer_app.h"
 
 #include "app/rules/device_pixels.h"
+#include "viewer/pictures/image_cache.h"
 #include "viewer/pictures/stand_in_size.h"
 #include "viewer/rules/page_layout.h"
 
@@ -23,7 +24,7 @@ bool same_page(const ImageCacheKey& a, const ImageCacheKey& b)
 // should the cache have let it go.
 std::optional<CachedPicture> ComicViewerApp::_stand_in_for(const ImageCacheKey& key) const
 {
-    std::optional<CachedPicture> found = _image_cache.largest_of(key.episode, key.file_name);
+    std::optional<CachedPicture> found = _image_cache->largest_of(key.episode, key.file_name);
     if (_held_picture && same_page(_held_picture->key, key) && (!found || pixels(_held_picture->image) > pixels(found->image)))
         found = _held_picture;
     return found;

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "viewer/pictures/image_cache_key.h"
+
+#include <QSize>
+
+#include <filesystem>
+
+// One picture to prepare: the cache entry it fills, the file it comes from, and the box in device
+// pixels it is shrunk to fit.
+struct PictureJob {
+    ImageCacheKey key;
+    std::filesystem::path file;
+    QSize target;
+};
