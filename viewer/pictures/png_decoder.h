@@ -26,8 +26,8 @@ public:
 
     // Hands over each row, top to bottom, in 8-bit samples; the row is valid during the call only.
     // Rows stream a few at a time; an interlaced picture is decoded whole first. None, or why the
-    // pixels could not be decoded; once, as the file is read once. Lack of memory is told as
-    // out_of_memory; what `take_row` throws goes through.
+    // pixels could not be decoded; once, as the file is read once. Lack of memory, also in
+    // `take_row`, is told as out_of_memory; anything else `take_row` throws goes through.
     PictureFailure for_each_row(const std::function<void(const std::uint8_t* samples)>& take_row);
 
 private:
