@@ -14,8 +14,10 @@
 #include <latch>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -190,7 +192,7 @@ TEST(PicturePipeline, AShrinkFromTheKeptPageStoppedForANewerBoxHandsBackOnlyTheN
         old_started.count_down();
         std::unique_lock lock(held);
         never.wait(lock, stop, [] { return false; });
-        ScaledPageImage old = decoder.load(job.file, job.target, true, stop);
+        ScaledPageImage old = decoder.load(job.file, job.target, true, std::move(stop));
         old_outcome = old.failure.kind;
         return old;
     };
