@@ -16,7 +16,7 @@
 
 struct ScaledPageImage {
     std::optional<QImage> image;
-    PictureFailure failure;  // its text one line, when there is no image
+    PictureFailure failure;  // when there is no image; its text is one line
 };
 
 // Decodes PNG pages and shrinks them to fit a box (see fitted_size), never enlarging them. Transparent
