@@ -78,7 +78,7 @@ void load(benchmark::State& state, PageDecoder& decoder, const fs::path& file, Q
 {
     const ScaledPageImage loaded = decoder.load(file, box);
     if (!loaded.image)
-        state.SkipWithError(loaded.error.toStdString().c_str());
+        state.SkipWithError(loaded.failure.text.c_str());
     benchmark::DoNotOptimize(loaded);
 }
 
@@ -114,11 +114,11 @@ void BM_OurDecode(benchmark::State& state)
 {
     const fs::path file = file_of(state);
     timed(state, "ours/" + kind(state), [&] {
-        OpenedPng png = open_png(open_png_file(file));
+        OpenedPng png = open_png(file);
         std::uint64_t sum = 0;
-        const std::string error = png.decoder->for_each_row([&](const std::uint8_t* row) { sum += row[0]; });
-        if (!error.empty())
-            state.SkipWithError(error.c_str());
+        const PictureFailure failure = png.decoder->for_each_row([&](const std::uint8_t* row) { sum += row[0]; });
+        if (failure)
+            state.SkipWithError(failure.text.c_str());
         benchmark::DoNotOptimize(sum);
     });
 }
@@ -167,7 +167,7 @@ void BM_Shrink(benchmark::State& state)
         return;
     }
     const LanczosKernels& kernels = *runnable[std::size_t(state.range(2))];
-    OpenedPng png = open_png(open_png_file(file_of(state)));
+    OpenedPng png = open_png(file_of(state));
     const QSize size(int(png.decoder->width()), int(png.decoder->height()));
     std::vector<std::uint8_t> samples;
     samples.reserve(std::size_t(png.decoder->decoded_bytes()));
@@ -302,7 +302,7 @@ void BM_Show(benchmark::State& state)
     for (auto _ : state) {
         flip = !flip;
         const ScaledPageImage shown = decoder.load(file(flip ? "a" : "b"), BOX);
-        cost.outcome = shown.image ? "shown" : shown.error.toStdString();
+        cost.outcome = shown.image ? "shown" : shown.failure.text;
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
     cost.seconds = spent.count() / double(state.iterations());
@@ -324,7 +324,7 @@ void BM_HugeSpread(benchmark::State& state)
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         const ScaledPageImage shown = PageDecoder().load(file, BOX);
-        cost.outcome = shown.image ? "shown" : shown.error.toStdString();
+        cost.outcome = shown.image ? "shown" : shown.failure.text;
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
     cost.seconds = spent.count() / double(state.iterations());

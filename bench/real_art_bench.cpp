@@ -80,17 +80,17 @@ void isal_inflate_only(benchmark::State& state, const IdatStream& stream, std::v
 
 std::uint64_t our_decode(const fs::path& file, std::vector<std::uint8_t>* keep)
 {
-    OpenedPng png = open_png(open_png_file(file));
+    OpenedPng png = open_png(file);
     if (!png.decoder)
-        throw std::runtime_error(file.string() + ": " + png.error);
+        throw std::runtime_error(file.string() + ": " + png.failure.text);
     std::uint64_t sum = 0;
-    const std::string error = png.decoder->for_each_row([&](const std::uint8_t* row) {
+    const PictureFailure failure = png.decoder->for_each_row([&](const std::uint8_t* row) {
         sum += row[0];
         if (keep)
             append_as_rgba(row, png.decoder->width(), png.decoder->bands(), *keep);
     });
-    if (!error.empty())
-        throw std::runtime_error(file.string() + ": " + error);
+    if (failure)
+        throw std::runtime_error(file.string() + ": " + failure.text);
     return sum;
 }
 

@@ -2,7 +2,6 @@
 #include "viewer/pictures/lanczos_shrink.h"
 #include "viewer/pictures/png_chunks.h"
 #include "viewer/pictures/png_decoder.h"
-#include "viewer/pictures/png_source.h"
 
 #include "tests/support/spng_reference.h"
 
@@ -14,9 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
-#include <string_view>
 
 #include <unistd.h>
 
@@ -50,46 +47,44 @@ constexpr std::uint64_t MAX_COMPARED_PIXELS = 4u << 20;
 // whole before decoding, where libspng reads no further than the last row; pixel data that runs on
 // past the picture; and the CRCs of IEND and of IDAT chunks, which libspng leaves unchecked past
 // the last row.
-bool refused_on_purpose(std::string_view error, const std::uint8_t* data, std::size_t size)
+bool refused_on_purpose(PictureFailure::Kind kind, const std::uint8_t* data, std::size_t size)
 {
-    const std::array<std::string_view, 6> reasons = {"too large to show", "a page may take", "a row may take",
-                                                     "an interlaced page may take", "runs on past the picture",
-                                                     "fails its CRC check"};
+    using Kind = PictureFailure::Kind;
+    constexpr std::array<Kind, 3> kinds = {Kind::too_large, Kind::trailing_data, Kind::bad_crc};
     const auto read_at = [&](std::uint64_t offset, std::uint8_t* out, std::size_t length) {
         if (offset > size || length > size - offset)
             return false;
         std::copy_n(data + offset, length, out);
         return true;
     };
-    return !walk_png_chunks(read_at, size).error.empty()
-           || std::any_of(reasons.begin(), reasons.end(), [&](std::string_view r) { return error.find(r) != error.npos; });
+    return walk_png_chunks(read_at, size).failure || std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
 }
 
 struct Decoded {
     std::uint64_t pixels = 0;
     std::vector<std::uint8_t> rgba;
-    std::string error;
+    PictureFailure failure;
     bool every_row = false;  // all rows came before any failure
 };
 
 // Our decoder's pixels in RGBA, each row also shrunk as a page would be.
 Decoded decode_and_shrink(const fs::path& file)
 {
-    OpenedPng png = open_png(open_png_file(file));
+    OpenedPng png = open_png(file);
     if (!png.decoder)
-        return {0, {}, png.error};
+        return {0, {}, png.failure};
     PngDecoder& decoder = *png.decoder;
     const QSize picture(int(decoder.width()), int(decoder.height()));
     LanczosShrink shrink(picture, decoder.bands(), fitted_size(picture, {64, 64}));
     Decoded decoded{std::uint64_t(decoder.width()) * decoder.height(), {}, {}};
     const bool compared = decoded.pixels <= MAX_COMPARED_PIXELS;
-    decoded.error = decoder.for_each_row([&](const std::uint8_t* samples) {
+    decoded.failure = decoder.for_each_row([&](const std::uint8_t* samples) {
         shrink.add_row(samples);
         if (compared)
             append_as_rgba(samples, decoder.width(), decoder.bands(), decoded.rgba);
     });
     decoded.every_row = compared && decoded.rgba.size() == decoded.pixels * 4;
-    if (decoded.error.empty())
+    if (!decoded.failure)
         shrink.take_result();
     return decoded;
 }
@@ -102,12 +97,12 @@ void disagree(const char* what, const std::string& ours, const std::string& thei
 
 void compare(const Decoded& ours, const std::uint8_t* data, std::size_t size)
 {
-    if (ours.pixels > MAX_COMPARED_PIXELS || (!ours.error.empty() && refused_on_purpose(ours.error, data, size)))
+    if (ours.pixels > MAX_COMPARED_PIXELS || (ours.failure && refused_on_purpose(ours.failure.kind, data, size)))
         return;
     const ReferencePixels theirs = spng_decode(data, size);
-    const bool ours_whole = ours.error.empty() || ours.every_row;
-    if (ours.error.empty() != theirs.error.empty() && !(ours_whole && theirs.error.empty()))
-        disagree("one decodes, one refuses", ours.error, theirs.error);
+    const bool ours_whole = !ours.failure || ours.every_row;
+    if (bool(ours.failure) == theirs.error.empty() && !(ours_whole && theirs.error.empty()))
+        disagree("one decodes, one refuses", ours.failure.text, theirs.error);
     if (ours_whole && theirs.error.empty() && ours.rgba != theirs.rgba)
         disagree("different pixels", {}, {});
 }
@@ -117,9 +112,6 @@ void compare(const Decoded& ours, const std::uint8_t* data, std::size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const ScratchFile scratch;
-    try {
-        compare(decode_and_shrink(scratch.holding(data, size)), data, size);
-    } catch (const std::runtime_error&) {
-    }
+    compare(decode_and_shrink(scratch.holding(data, size)), data, size);
     return 0;
 }

@@ -18,11 +18,11 @@ Rgba patterned(int x, int y)
             std::uint8_t(((x / 5 + y / 4) % 3) * 127)};
 }
 
-// A load's pixels, or its failure's text.
+// A load's pixels, or its failure's kind and text.
 std::string outcome(const ScaledPageImage& loaded)
 {
     if (!loaded.image)
-        return loaded.error.toStdString();
+        return "failure of kind " + std::to_string(int(loaded.failure.kind)) + ": " + loaded.failure.text;
     const QImage& image = *loaded.image;
     return std::to_string(image.format()) + " " +
            std::string(reinterpret_cast<const char*>(image.constBits()), std::size_t(image.sizeInBytes()));
@@ -85,7 +85,8 @@ TEST(PageDecoderThreads, AStopRequestOrABrokenFileEndsTheLoadOnAnyNumberOfThread
     const std::string broken = outcome(one_thread);
     for (int threads = 1; threads <= 8; ++threads) {
         PageDecoder decoder(threads);
-        EXPECT_EQ(outcome(decoder.load(dir / "whole.png", {20, 40}, true, stop.get_token())), "stopped") << threads;
+        EXPECT_EQ(decoder.load(dir / "whole.png", {20, 40}, true, stop.get_token()).failure.kind,
+                  PictureFailure::Kind::stopped) << threads;
         EXPECT_EQ(outcome(decoder.load(dir / "broken.png", {20, 40})), broken) << threads;
         const std::uint64_t failed = decoder.decode_count();
         EXPECT_TRUE(decoder.load(dir / "whole.png", {20, 40}).image);
@@ -103,7 +104,8 @@ TEST(PageDecoderThreads, AStopRequestEndsTheShrinkFromMemoryAndKeepsTheDecodedPi
     for (const int threads : {1, 2, 5, 8}) {
         PageDecoder decoder(threads);
         ASSERT_TRUE(decoder.load(dir / "p.png", {100, 200}).image);
-        EXPECT_EQ(outcome(decoder.load(dir / "p.png", {30, 60}, true, stop.get_token())), "stopped") << threads;
+        EXPECT_EQ(decoder.load(dir / "p.png", {30, 60}, true, stop.get_token()).failure.kind,
+                  PictureFailure::Kind::stopped) << threads;
         EXPECT_TRUE(outcome(decoder.load(dir / "p.png", {30, 60})) == expected) << threads << " threads";
         EXPECT_EQ(decoder.decode_count(), 1u) << "the stop dropped the kept picture, on " << threads << " threads";
     }

@@ -24,8 +24,8 @@ ScaledPageImage load_once(const fs::path& file, QSize box) { return PageDecoder(
 
 QImage pixels_of(const ScaledPageImage& loaded)
 {
-    EXPECT_TRUE(loaded.image.has_value()) << loaded.error.toStdString();
-    EXPECT_TRUE(loaded.error.isEmpty());
+    EXPECT_TRUE(loaded.image.has_value()) << loaded.failure.text;
+    EXPECT_FALSE(loaded.failure);
     return loaded.image ? premultiplied_pixels(*loaded.image) : QImage();
 }
 
@@ -98,7 +98,7 @@ TEST(PageImage, ShownSizeFitsTheBoxAndNeverEnlarges)
         const fs::path file = dir / "page.png";
         save_png(grey_picture(c.picture.width(), c.picture.height(), [](int, int) { return Rgba{90, 90, 90, 255}; }), file);
         const ScaledPageImage loaded = load_once(file, c.box);
-        ASSERT_TRUE(loaded.image) << loaded.error.toStdString();
+        ASSERT_TRUE(loaded.image) << loaded.failure.text;
         EXPECT_EQ(loaded.image->size(), c.expected) << c.picture.width() << "x" << c.picture.height();
         EXPECT_EQ(displayed(*loaded.image, 0, 0), (Rgba{90, 90, 90, 255}));
     }
@@ -302,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(Files, PngKinds, testing::ValuesIn(png_kinds),
 struct BrokenCase {
     const char* name;
     std::function<fs::path(const TempDir&)> make;
-    const char* description_part;  // empty: any description will do
+    PictureFailure::Kind kind;
 };
 
 class BrokenInputs : public testing::TestWithParam<BrokenCase> {};
@@ -312,9 +312,9 @@ TEST_P(BrokenInputs, GiveNoImageAndTheirOwnDescription)
     const TempDir dir;
     const ScaledPageImage loaded = load_once(GetParam().make(dir), {880, 460});
     EXPECT_FALSE(loaded.image);
-    EXPECT_FALSE(loaded.error.isEmpty());
-    EXPECT_FALSE(loaded.error.contains(QLatin1Char('\n'))) << loaded.error.toStdString();
-    EXPECT_TRUE(loaded.error.contains(QLatin1String(GetParam().description_part))) << loaded.error.toStdString();
+    EXPECT_EQ(loaded.failure.kind, GetParam().kind) << loaded.failure.text;
+    EXPECT_FALSE(loaded.failure.text.empty());
+    EXPECT_EQ(loaded.failure.text.find('\n'), std::string::npos) << loaded.failure.text;
 }
 
 namespace {
@@ -332,18 +332,20 @@ fs::path truncated_png(const TempDir& dir, double kept)
     return dir / "page.png";
 }
 
+using Kind = PictureFailure::Kind;
+
 const BrokenCase broken_cases[] = {
-    {"missing", [](const TempDir& d) { return d / "page.png"; }, "No such file"},
-    {"folder", [](const TempDir& d) { fs::create_directory(d / "page.png"); return d / "page.png"; }, "not a regular file"},
-    {"fifo", [](const TempDir& d) { mkfifo((d / "page.png").c_str(), 0600); return d / "page.png"; }, "not a regular file"},
+    {"missing", [](const TempDir& d) { return d / "page.png"; }, Kind::unreadable},
+    {"folder", [](const TempDir& d) { fs::create_directory(d / "page.png"); return d / "page.png"; }, Kind::unreadable},
+    {"fifo", [](const TempDir& d) { mkfifo((d / "page.png").c_str(), 0600); return d / "page.png"; }, Kind::unreadable},
     {"endless_device",
-     [](const TempDir& d) { fs::create_symlink("/dev/zero", d / "page.png"); return d / "page.png"; }, "not a regular file"},
+     [](const TempDir& d) { fs::create_symlink("/dev/zero", d / "page.png"); return d / "page.png"; }, Kind::unreadable},
     {"under_a_file",
-     [](const TempDir& d) { write_file(d / "file", "x"); return d / "file" / "page.png"; }, "Not a directory"},
-    {"zero_bytes", [](const TempDir& d) { write_file(d / "page.png", ""); return d / "page.png"; }, ""},
-    {"text_named_png", [](const TempDir& d) { write_file(d / "page.png", "hello\n"); return d / "page.png"; }, ""},
-    {"truncated_data", [](const TempDir& d) { return truncated_png(d, 0.5); }, ""},
-    {"truncated_header", [](const TempDir& d) { return truncated_png(d, 0.02); }, ""},
+     [](const TempDir& d) { write_file(d / "file", "x"); return d / "file" / "page.png"; }, Kind::unreadable},
+    {"zero_bytes", [](const TempDir& d) { write_file(d / "page.png", ""); return d / "page.png"; }, Kind::not_png},
+    {"text_named_png", [](const TempDir& d) { write_file(d / "page.png", "hello\n"); return d / "page.png"; }, Kind::not_png},
+    {"truncated_data", [](const TempDir& d) { return truncated_png(d, 0.5); }, Kind::truncated},
+    {"truncated_header", [](const TempDir& d) { return truncated_png(d, 0.02); }, Kind::not_png},
 };
 
 }  // namespace
@@ -359,7 +361,7 @@ TEST(PageImage, AFailureLeavesNothingBehindForTheNextLoad)
     EXPECT_FALSE(load_once(dir / "bad.png", {50, 50}).image);
     const ScaledPageImage good = load_once(dir / "good.png", {50, 50});
     EXPECT_TRUE(good.image);
-    EXPECT_TRUE(good.error.isEmpty()) << good.error.toStdString();
+    EXPECT_FALSE(good.failure) << good.failure.text;
 }
 
 TEST(PageImage, ANewBoxForTheSameUnchangedFileDoesNotDecodeAgain)
@@ -447,7 +449,7 @@ TEST(PageImage, AStopRequestEndsTheLoadAndKeepsNothing)
     stop.request_stop();
     const ScaledPageImage stopped = decoder.load(dir / "p.png", {20, 20}, true, stop.get_token());
     EXPECT_FALSE(stopped.image);
-    EXPECT_EQ(stopped.error.toStdString(), "stopped");
+    EXPECT_EQ(stopped.failure.kind, PictureFailure::Kind::stopped);
     EXPECT_EQ(pixels_of(decoder.load(dir / "p.png", {20, 20})).size(), QSize(20, 10));
     EXPECT_EQ(decoder.decode_count(), 2u) << "the stopped load kept its picture";
 }

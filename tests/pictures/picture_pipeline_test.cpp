@@ -14,8 +14,10 @@
 #include <latch>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -183,15 +185,15 @@ TEST(PicturePipeline, AShrinkFromTheKeptPageStoppedForANewerBoxHandsBackOnlyTheN
     std::latch old_started(1);
     std::mutex held;
     std::condition_variable_any never;
-    QString old_outcome;
+    std::optional<PictureFailure::Kind> old_outcome;
     const PictureLoader load = [&](const PictureJob& job, bool, std::stop_token stop) {
         if (job.target.width() != 300)
             return decoder.load(job.file, job.target, true, stop);
         old_started.count_down();
         std::unique_lock lock(held);
         never.wait(lock, stop, [] { return false; });
-        ScaledPageImage old = decoder.load(job.file, job.target, true, stop);
-        old_outcome = old.image ? QStringLiteral("a picture") : old.error;
+        ScaledPageImage old = decoder.load(job.file, job.target, true, std::move(stop));
+        old_outcome = old.failure.kind;
         return old;
     };
     QObject context;
@@ -208,7 +210,7 @@ TEST(PicturePipeline, AShrinkFromTheKeptPageStoppedForANewerBoxHandsBackOnlyTheN
     while (!pipeline.idle() && !deadline.hasExpired())
         QThread::msleep(1);
     QCoreApplication::processEvents();
-    EXPECT_EQ(old_outcome.toStdString(), "stopped");
+    EXPECT_EQ(old_outcome, PictureFailure::Kind::stopped);
     EXPECT_EQ(arrived, (std::vector<QSize>{{120, 60}}));
     EXPECT_EQ(decoder.decode_count(), 1u);
 }

@@ -92,16 +92,16 @@ std::vector<TableCase> every_kind()
     return cases;
 }
 
-std::vector<std::uint8_t> our_rgba(const fs::path& file, std::string& error)
+std::vector<std::uint8_t> our_rgba(const fs::path& file, PictureFailure& failure)
 {
-    OpenedPng png = open_png(open_png_file(file));
+    OpenedPng png = open_png(file);
     std::vector<std::uint8_t> rgba;
     if (!png.decoder) {
-        error = png.error;
+        failure = png.failure;
         return rgba;
     }
     const PngDecoder& decoder = *png.decoder;
-    error = png.decoder->for_each_row(
+    failure = png.decoder->for_each_row(
         [&](const std::uint8_t* row) { append_as_rgba(row, decoder.width(), decoder.bands(), rgba); });
     return rgba;
 }
@@ -123,14 +123,14 @@ TEST(PngDecoder, EveryKindOfPictureDecodesAsLibspngDecodesIt)
         const PngPicture picture = table_picture(c, seed++);
         const QByteArray png = png_bytes(picture);
         write_file(dir / "p.png", png);
-        std::string error;
-        const std::vector<std::uint8_t> ours = our_rgba(dir / "p.png", error);
-        ASSERT_EQ(error, "") << c.name();
+        PictureFailure failure;
+        const std::vector<std::uint8_t> ours = our_rgba(dir / "p.png", failure);
+        ASSERT_FALSE(failure) << c.name() << ": " << failure.text;
         const ReferencePixels theirs = spng_decode(reinterpret_cast<const std::uint8_t*>(png.constData()),
                                                    std::size_t(png.size()));
         ASSERT_EQ(theirs.error, "") << c.name();
         EXPECT_TRUE(ours == theirs.rgba) << c.name();
-        OpenedPng opened = open_png(open_png_file(dir / "p.png"));
+        OpenedPng opened = open_png(dir / "p.png");
         ASSERT_TRUE(opened.decoder);
         EXPECT_EQ(opened.decoder->bands(), expected_bands(c)) << c.name();
     }
@@ -144,10 +144,10 @@ TEST(PngDecoder, PaletteIndexesPastPlteAndTrnsAreOpaque)
                            + png_chunk("IEND", {});
     const TempDir dir;
     write_file(dir / "p.png", png);
-    std::string error;
+    PictureFailure failure;
     const std::vector<std::uint8_t> expected = {0x10, 0x20, 0x30, 0x80, 0x40, 0x50, 0x60, 255, 0, 0, 0, 255};
-    EXPECT_EQ(our_rgba(dir / "p.png", error), expected);
-    EXPECT_EQ(error, "");
+    EXPECT_EQ(our_rgba(dir / "p.png", failure), expected);
+    EXPECT_FALSE(failure) << failure.text;
 }
 
 // However finely the pixel data is split, the pixels are the same and a broken CRC in the midst
@@ -160,20 +160,20 @@ TEST(PngDecoder, PixelDataSplitIntoTinyChunksDecodesAsInOne)
     const QByteArray png = png_bytes(picture, {6, true});
     const TempDir dir;
     write_file(dir / "whole.png", png);
-    std::string error;
-    const std::vector<std::uint8_t> whole = our_rgba(dir / "whole.png", error);
-    ASSERT_EQ(error, "");
+    PictureFailure failure;
+    const std::vector<std::uint8_t> whole = our_rgba(dir / "whole.png", failure);
+    ASSERT_FALSE(failure) << failure.text;
     for (const int piece : {1, 2, 1000}) {
         const QByteArray split = with_idat_in_pieces(png, piece, 7);
         write_file(dir / "split.png", split);
-        EXPECT_TRUE(our_rgba(dir / "split.png", error) == whole) << piece;
-        EXPECT_EQ(error, "") << piece;
+        EXPECT_TRUE(our_rgba(dir / "split.png", failure) == whole) << piece;
+        EXPECT_FALSE(failure) << piece << ": " << failure.text;
         QByteArray broken = split;
         const int middle = broken.indexOf("IDAT", broken.size() / 2);
         const int crc_end = middle + 7 + int(png_uint32(reinterpret_cast<const std::uint8_t*>(broken.constData()) + middle - 4));
         broken[crc_end] = char(broken[crc_end] ^ 1);
         write_file(dir / "broken.png", broken);
-        our_rgba(dir / "broken.png", error);
-        EXPECT_EQ(error, "damaged PNG: an IDAT chunk fails its CRC check") << piece;
+        our_rgba(dir / "broken.png", failure);
+        EXPECT_EQ(failure.kind, PictureFailure::Kind::bad_crc) << piece << ": " << failure.text;
     }
 }

@@ -18,15 +18,15 @@ namespace {
 
 std::vector<std::uint8_t> streamed_rows(const fs::path& file)
 {
-    OpenedPng png = open_png(open_png_file(file));
-    EXPECT_TRUE(png.decoder) << png.error;
+    OpenedPng png = open_png(file);
+    EXPECT_TRUE(png.decoder) << png.failure.text;
     std::vector<std::uint8_t> samples;
     if (!png.decoder)
         return samples;
     const std::size_t row_bytes = std::size_t(png.decoder->width()) * std::size_t(png.decoder->bands());
-    const std::string error
+    const PictureFailure failure
         = png.decoder->for_each_row([&](const std::uint8_t* row) { samples.insert(samples.end(), row, row + row_bytes); });
-    EXPECT_EQ(error, "");
+    EXPECT_FALSE(failure) << failure.text;
     return samples;
 }
 
@@ -77,22 +77,17 @@ TEST_F(PngSource, PicturesBeyondTheDecodeBudgetAreRefusedFromTheirHeader)
     const struct {
         const char* name;
         QByteArray png;
-        const char* reason;
     } cases[] = {
-        {"interlaced", header_only_png(10000, 10000, 8, 6, true),
-         "interlaced picture of 10000 × 10000 pixels would be held whole in 382 MiB, more than the 256 MiB an "
-         "interlaced page may take"},
-        {"sixteen_bit_wide", header_only_png(1000000, 560, 16, 6, false),
-         "picture of 1000000 × 560 pixels would decode to 4273 MiB, more than the 2137 MiB a page may take"},
-        {"pixels", header_only_png(30000, 20000, 8, 0, false), "picture of 30000 × 20000 pixels is too large to show"},
-        {"row", header_only_png(3000000, 10, 16, 6, false),
-         "rows of 3000000 pixels would take 23 MiB each, more than the 16 MiB a row may take"},
+        {"interlaced", header_only_png(10000, 10000, 8, 6, true)},
+        {"sixteen_bit_wide", header_only_png(1000000, 560, 16, 6, false)},
+        {"pixels", header_only_png(30000, 20000, 8, 0, false)},
+        {"row", header_only_png(3000000, 10, 16, 6, false)},
     };
     for (const auto& c : cases) {
         write_file(dir / "p.png", c.png);
         const ScaledPageImage loaded = PageDecoder().load(dir / "p.png", {800, 600});
         EXPECT_FALSE(loaded.image) << c.name;
-        EXPECT_EQ(loaded.error.toStdString(), c.reason);
+        EXPECT_EQ(loaded.failure.kind, PictureFailure::Kind::too_large) << c.name << ": " << loaded.failure.text;
     }
 }
 
@@ -102,7 +97,7 @@ TEST_F(PngSource, AnInterlacedPictureWithinTheBudgetStillLoads)
     picture.format.interlaced = true;
     save_png(picture, dir / "p.png");
     const ScaledPageImage loaded = PageDecoder().load(dir / "p.png", {150, 150});
-    ASSERT_TRUE(loaded.image) << loaded.error.toStdString();
+    ASSERT_TRUE(loaded.image) << loaded.failure.text;
     EXPECT_EQ(loaded.image->size(), QSize(150, 100));
 }
 
@@ -111,8 +106,7 @@ TEST_F(PngSource, AChunkClaimingMoreThanTheFileFailsAtOnce)
     QByteArray png = png_head(4, 3, 8, 6, false) + png_chunk("tEXt", "0123456789abcdef").left(24);
     png.replace(33, 4, QByteArray("\x40\x00\x00\x00", 4));
     write_file(dir / "p.png", png);
-    EXPECT_EQ(PageDecoder().load(dir / "p.png", {50, 50}).error.toStdString(),
-              "damaged PNG: chunk tEXt claims 1073741824 bytes but the file has 57");
+    EXPECT_EQ(PageDecoder().load(dir / "p.png", {50, 50}).failure.kind, PictureFailure::Kind::truncated);
 }
 
 // Each chunk would inflate to 64 MiB; the decoder never sees them.
@@ -126,7 +120,7 @@ TEST_F(PngSource, CompressedTextIsNeverInflated)
     reset_peak_memory();
     const long before = peak_resident_mib();
     const ScaledPageImage loaded = PageDecoder().load(dir / "p.png", {20, 20});
-    ASSERT_TRUE(loaded.image) << loaded.error.toStdString();
+    ASSERT_TRUE(loaded.image) << loaded.failure.text;
     EXPECT_EQ(loaded.image->pixel(3, 3), qRgb(200, 0, 0));
     EXPECT_LT(peak_resident_mib() - before, 32);
 }

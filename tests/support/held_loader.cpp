@@ -19,12 +19,12 @@ ScaledPageImage HeldLoader::operator()(const PictureJob& job, bool, const std::s
     } else {
         changed_.wait(lock, stop, [&] { return released_ > finished_; });
         if (stop.stop_requested())
-            return {std::nullopt, QStringLiteral("stopped")};
+            return {std::nullopt, {PictureFailure::Kind::stopped, "stopped"}};
     }
     ++finished_;
     if (job.key.file_name.starts_with("broken"))
-        return {std::nullopt, QStringLiteral("damaged")};
-    return {solid_image(2, 1, Qt::red), QString()};
+        return {std::nullopt, {PictureFailure::Kind::damaged, "damaged"}};
+    return {solid_image(2, 1, Qt::red), {}};
 }
 
 PictureLoader HeldLoader::as_loader()

@@ -4,6 +4,8 @@
 #include "viewer/pictures/picture_budget.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -28,22 +30,24 @@ std::string picture_of(const DecodeCost& cost)
     return "picture of " + std::to_string(cost.width) + " × " + std::to_string(cost.height) + " pixels";
 }
 
+PictureFailure too_large(std::string why) { return {PictureFailure::Kind::too_large, std::move(why)}; }
+
 }  // namespace
 
-std::string over_decode_budget(const DecodeCost& cost)
+PictureFailure over_decode_budget(const DecodeCost& cost)
 {
     const std::uint64_t pixels = cost.width * cost.height;
     const std::uint64_t bytes = pixels * std::uint64_t(cost.bands) * std::uint64_t(cost.bytes_per_sample);
     if (pixels > MAX_PIXELS)
-        return picture_of(cost) + " is too large to show";
+        return too_large(picture_of(cost) + " is too large to show");
     if (bytes > MAX_DECODED_BYTES)
-        return picture_of(cost) + " would decode to " + mib_text(bytes) + ", more than the " + mib_text(MAX_DECODED_BYTES)
-               + " a page may take";
+        return too_large(picture_of(cost) + " would decode to " + mib_text(bytes) + ", more than the "
+                         + mib_text(MAX_DECODED_BYTES) + " a page may take");
     if (const std::uint64_t row_bytes = bytes / std::max<std::uint64_t>(cost.height, 1); row_bytes > MAX_ROW_BYTES)
-        return "rows of " + std::to_string(cost.width) + " pixels would take " + mib_text(row_bytes) + " each, more than the "
-               + mib_text(MAX_ROW_BYTES) + " a row may take";
+        return too_large("rows of " + std::to_string(cost.width) + " pixels would take " + mib_text(row_bytes)
+                         + " each, more than the " + mib_text(MAX_ROW_BYTES) + " a row may take");
     if (cost.interlaced && bytes > MAX_INTERLACED_BYTES)
-        return "interlaced " + picture_of(cost) + " would be held whole in " + mib_text(bytes) + ", more than the "
-               + mib_text(MAX_INTERLACED_BYTES) + " an interlaced page may take";
+        return too_large("interlaced " + picture_of(cost) + " would be held whole in " + mib_text(bytes)
+                         + ", more than the " + mib_text(MAX_INTERLACED_BYTES) + " an interlaced page may take");
     return {};
 }

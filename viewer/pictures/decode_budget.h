@@ -1,7 +1,8 @@
 #pragma once
 
+#include "viewer/pictures/picture_failure.h"
+
 #include <cstdint>
-#include <string>
 
 // What a picture will cost to decode, from its header alone.
 struct DecodeCost {
@@ -12,5 +13,5 @@ struct DecodeCost {
     bool interlaced = false;  // decoded whole in memory instead of streamed row by row
 };
 
-// Why a picture costs more than a page may, or empty when it is within bounds.
-std::string over_decode_budget(const DecodeCost& cost);
+// Why a picture costs more than a page may (too_large), or none when it is within bounds.
+PictureFailure over_decode_budget(const DecodeCost& cost);

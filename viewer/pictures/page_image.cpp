@@ -9,39 +9,43 @@
 #include <cstring>
 #include <exception>
 #include <new>
-#include <stdexcept>
 #include <utility>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Stopped : std::exception {
-    const char* what() const noexcept override { return "stopped"; }
+// Unwinds the shrink that a decode feeds, carrying the decode's failure out through its threads.
+struct FeedFailed {
+    PictureFailure failure;
 };
 
-QImage shrunk_from_memory(const DecodedPicture& picture, QSize box, const std::stop_token& stop, int threads)
+PictureFailure stopped() { return {PictureFailure::Kind::stopped, "stopped"}; }
+
+ScaledPageImage failure(PictureFailure failure) { return {std::nullopt, std::move(failure)}; }
+
+ScaledPageImage shrunk_from_memory(const DecodedPicture& picture, QSize box, const std::stop_token& stop, int threads)
 {
     std::optional<QImage> shrunk = shrunk_in_bands(picture.size, picture.bands, fitted_size(picture.size, box),
                                                    [&](int y) { return picture.row(y); }, threads, stop);
     if (!shrunk)
-        throw Stopped();
-    return *std::move(shrunk);
+        return failure(stopped());
+    return {std::move(shrunk), {}};
 }
 
 // Each row is copied into `keep` when there is one.
 void decode_rows(PngDecoder& png, std::optional<DecodedPicture>& keep, const RowTaker& take, const std::stop_token& stop)
 {
     int y = 0;
-    const std::string error = png.for_each_row([&](const std::uint8_t* samples) {
+    PictureFailure failure = png.for_each_row([&](const std::uint8_t* samples) {
         if (stop.stop_requested())
-            throw Stopped();
+            throw FeedFailed{stopped()};
         if (keep)
             std::memcpy(keep->row(y++), samples, keep->row_bytes());
         take(samples);
     });
-    if (!error.empty())
-        throw std::runtime_error(error);
+    if (failure)
+        throw FeedFailed{std::move(failure)};
 }
 
 // The shrink runs while the picture decodes, so that a page costs about as long as its decoding alone.
@@ -53,20 +57,20 @@ QImage decoded_and_shrunk(PngDecoder& png, QSize box, std::optional<DecodedPictu
                          [&](const RowTaker& take) { decode_rows(png, keep, take, stop); }, threads);
 }
 
-ScaledPageImage failure(const QString& error) { return {std::nullopt, error}; }
-
 }  // namespace
 
-QImage PageDecoder::load_or_throw(const fs::path& file, QSize box, bool remember, const std::stop_token& stop)
+ScaledPageImage PageDecoder::load_or_throw(const fs::path& file, QSize box, bool remember, const std::stop_token& stop)
 {
-    RegularFile opened = open_png_file(file);
-    const FileIdentity identity = opened.identity();
+    PngFile opened = open_png_file(file);
+    if (!opened.file)
+        return failure(std::move(opened.failure));
+    const FileIdentity identity = opened.file->identity();
     if (const DecodedPicture* kept = memo_.find(file, identity))
         return shrunk_from_memory(*kept, box, stop, shrink_threads_);
     std::optional<DecodedPicture> previous = remember ? memo_.release() : std::nullopt;
-    OpenedPng png = open_png(std::move(opened));
+    OpenedPng png = open_png(std::move(*opened.file));
     if (!png.decoder)
-        throw std::runtime_error(png.error);
+        return failure(std::move(png.failure));
     ++decodes_;
     std::optional<DecodedPicture> keep;
     if (remember && png.decoder->decoded_bytes() <= MAX_MEMO_BYTES)
@@ -76,16 +80,18 @@ QImage PageDecoder::load_or_throw(const fs::path& file, QSize box, bool remember
     QImage shown = decoded_and_shrunk(*png.decoder, box, keep, stop, shrink_threads_);
     if (keep)
         memo_.remember(file, identity, std::move(*keep));
-    return shown;
+    return {std::move(shown), {}};
 }
 
 ScaledPageImage PageDecoder::load(const fs::path& file, QSize box, bool remember, std::stop_token stop)
 {
     try {
-        return {load_or_throw(file, box, remember, stop), QString()};
+        return load_or_throw(file, box, remember, stop);
+    } catch (const FeedFailed& failed) {
+        return failure(failed.failure);
     } catch (const std::bad_alloc&) {
-        return failure(QStringLiteral("not enough memory"));
+        return failure(out_of_memory());
     } catch (const std::exception& e) {
-        return failure(QString::fromUtf8(e.what()));
+        return failure({PictureFailure::Kind::out_of_resources, e.what()});
     }
 }

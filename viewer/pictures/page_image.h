@@ -2,11 +2,11 @@
 
 #include "viewer/pictures/decoded_page_memo.h"
 #include "viewer/pictures/picture_budget.h"
+#include "viewer/pictures/picture_failure.h"
 #include "viewer/pictures/threaded_shrink.h"
 
 #include <QImage>
 #include <QSize>
-#include <QString>
 
 #include <atomic>
 #include <cstdint>
@@ -16,7 +16,7 @@
 
 struct ScaledPageImage {
     std::optional<QImage> image;
-    QString error;  // the failure's own description, one line, when there is no image
+    PictureFailure failure;  // when there is no image; its text is one line
 };
 
 // Decodes PNG pages and shrinks them to fit a box (see fitted_size), never enlarging them. Transparent
@@ -35,7 +35,7 @@ public:
 
     // Never throws. With `remember`, the decoded picture is kept while its file is unchanged, so that
     // the same file at another box costs a shrink but no decode. A stop request ends the load early
-    // with a failure.
+    // with a failure of kind stopped.
     ScaledPageImage load(const std::filesystem::path& file, QSize box, bool remember = true,
                          std::stop_token stop = {});
 
@@ -43,7 +43,7 @@ public:
     std::uint64_t decode_count() const { return decodes_.load(); }
 
 private:
-    QImage load_or_throw(const std::filesystem::path& file, QSize box, bool remember, const std::stop_token& stop);
+    ScaledPageImage load_or_throw(const std::filesystem::path& file, QSize box, bool remember, const std::stop_token& stop);
 
     int shrink_threads_;
     DecodedPageMemo memo_;

@@ -21,26 +21,22 @@ struct Chunk {
 
 bool is_letter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-PngLayout failed(std::string why)
-{
-    PngLayout layout;
-    layout.error = "damaged PNG: " + std::move(why);
-    return layout;
-}
+using Kind = PictureFailure::Kind;
 
-std::string chunk_fault(const Chunk& chunk, std::uint64_t file_size)
+PictureFailure chunk_fault(const Chunk& chunk, std::uint64_t file_size)
 {
     const std::uint64_t room = file_size - chunk.offset;
     if (room < CHUNK_FRAME)
-        return "the file ends inside a chunk";
+        return damaged_png("the file ends inside a chunk", Kind::truncated);
     if (!std::all_of(chunk.type.begin(), chunk.type.end(), [](char c) { return is_letter(std::uint8_t(c)); }))
-        return "a chunk type is not four letters";
+        return damaged_png("a chunk type is not four letters");
     if (chunk.length > room - CHUNK_FRAME)
-        return "chunk " + chunk.type + " claims " + std::to_string(chunk.length) + " bytes but the file has "
-               + std::to_string(file_size);
+        return damaged_png("chunk " + chunk.type + " claims " + std::to_string(chunk.length) + " bytes but the file has "
+                               + std::to_string(file_size),
+                           Kind::truncated);
     const bool critical = chunk.type[0] >= 'A' && chunk.type[0] <= 'Z';
     if (critical && std::find(PIXEL_CHUNKS.begin(), PIXEL_CHUNKS.end(), chunk.type) == PIXEL_CHUNKS.end())
-        return "unknown critical chunk " + chunk.type;
+        return damaged_png("unknown critical chunk " + chunk.type, Kind::unsupported);
     return {};
 }
 
@@ -62,15 +58,15 @@ bool is_pixel_chunk(const Chunk& chunk)
     return std::find(PIXEL_CHUNKS.begin(), PIXEL_CHUNKS.end(), chunk.type) != PIXEL_CHUNKS.end();
 }
 
-std::string read_header(const ReadAt& read_at, const Chunk& ihdr, PngHeader& header)
+PictureFailure read_header(const ReadAt& read_at, const Chunk& ihdr, PngHeader& header)
 {
     if (ihdr.type != "IHDR")
-        return "the first chunk is " + ihdr.type + ", not IHDR";
+        return damaged_png("the first chunk is " + ihdr.type + ", not IHDR");
     if (ihdr.length != IHDR_BYTES)
-        return "IHDR holds " + std::to_string(ihdr.length) + " bytes, not 13";
+        return damaged_png("IHDR holds " + std::to_string(ihdr.length) + " bytes, not 13");
     std::array<std::uint8_t, IHDR_BYTES> data{};
     if (!read_at(ihdr.offset + 8, data.data(), data.size()))
-        return "IHDR cannot be read";
+        return damaged_png("IHDR cannot be read", Kind::unreadable);
     header = {png_uint32(&data[0]), png_uint32(&data[4]), data[8], data[9], data[10], data[11], data[12]};
     return {};
 }
@@ -81,17 +77,17 @@ PngLayout walk_png_chunks(const ReadAt& read_at, std::uint64_t file_size)
 {
     std::array<std::uint8_t, SIGNATURE.size()> signature{};
     if (file_size < signature.size() || !read_at(0, signature.data(), signature.size()) || signature != SIGNATURE)
-        return {{}, {}, "not a PNG file"};
+        return {{}, {}, {Kind::not_png, "not a PNG file"}};
     PngLayout layout;
     for (std::uint64_t offset = signature.size(); offset < file_size;) {
         Chunk chunk;
         if (!read_chunk(read_at, offset, file_size, chunk))
-            return failed("chunk at byte " + std::to_string(offset) + " cannot be read");
-        std::string fault = chunk_fault(chunk, file_size);
-        if (fault.empty() && offset == signature.size())
+            return {{}, {}, damaged_png("chunk at byte " + std::to_string(offset) + " cannot be read", Kind::unreadable)};
+        PictureFailure fault = chunk_fault(chunk, file_size);
+        if (!fault && offset == signature.size())
             fault = read_header(read_at, chunk, layout.header);
-        if (!fault.empty())
-            return failed(std::move(fault));
+        if (fault)
+            return {{}, {}, std::move(fault)};
         const std::uint64_t end = offset + CHUNK_FRAME + chunk.length;
         const bool run_goes_on = chunk.type == "IDAT" && !layout.kept.empty() && layout.kept.back().type == "IDAT"
                                  && layout.kept.back().end == offset;

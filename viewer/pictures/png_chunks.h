@@ -3,6 +3,8 @@
 // The chunk structure of a PNG file, checked against the file's size before anything is decoded.
 // Free of Qt, so that it can be tested and fuzzed on bytes alone.
 
+#include "viewer/pictures/picture_failure.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -39,7 +41,7 @@ struct PngLayout {
     // Every chunk the pixels need, IHDR first, in file order, IDAT chunks that follow each other as one.
     std::vector<PngChunkPlace> kept;
     PngHeader header;
-    std::string error;  // the failure's own description; empty when the structure is sound
+    PictureFailure failure;  // none when the structure is sound
 };
 
 // Fills `out` with `length` bytes from `offset`; false when they cannot be read.

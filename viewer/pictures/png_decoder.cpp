@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <string>
 #include <utility>
 
 namespace {
@@ -17,9 +19,9 @@ namespace {
 // they are still in cache.
 constexpr std::size_t WINDOW_BYTES = 256 * 1024;
 
-std::string unknown_filter(std::uint8_t type)
+PictureFailure unknown_filter(std::uint8_t type)
 {
-    return "damaged PNG: a row has unknown filter type " + std::to_string(type);
+    return damaged_png("a row has unknown filter type " + std::to_string(type));
 }
 
 // Rows of one pass (or of the whole picture), inflated and unfiltered one after another.
@@ -31,11 +33,11 @@ public:
     {
     }
 
-    // Inflates the next `rows` rows into the window and unfilters them; empty, or why not.
-    std::string next(PngInflate& inflate, std::size_t rows)
+    // Inflates the next `rows` rows into the window and unfilters them; none, or why not.
+    PictureFailure next(PngInflate& inflate, std::size_t rows)
     {
-        if (std::string error = inflate.fill(window_.data(), rows * line()); !error.empty())
-            return error;
+        if (PictureFailure failure = inflate.fill(window_.data(), rows * line()))
+            return failure;
         const std::size_t undone = unfilter_lines(window_.data(), prior_.data(), rows, row_bytes_, format_.filter_bytes);
         if (undone < rows)
             return unknown_filter(window_[undone * line()]);
@@ -78,30 +80,35 @@ std::uint64_t PngDecoder::decoded_bytes() const
     return std::uint64_t(width()) * std::uint64_t(height()) * std::uint64_t(bands());
 }
 
-std::string PngDecoder::for_each_row(const std::function<void(const std::uint8_t*)>& take_row)
+PictureFailure PngDecoder::for_each_row(const std::function<void(const std::uint8_t*)>& take_row)
 {
-    PngIdatStream idats(file_, std::move(idats_));
-    PngInflate inflate(idats);
-    std::string error = header_.interlace_method == 0 ? stream_rows(inflate, take_row) : interlaced_rows(inflate, take_row);
-    return error.empty() ? inflate.finish() : error;
+    try {
+        PngIdatStream idats(file_, std::move(idats_));
+        PngInflate inflate(idats);
+        PictureFailure failure
+            = header_.interlace_method == 0 ? stream_rows(inflate, take_row) : interlaced_rows(inflate, take_row);
+        return failure ? failure : inflate.finish();
+    } catch (const std::bad_alloc&) {
+        return out_of_memory();
+    }
 }
 
-std::string PngDecoder::stream_rows(PngInflate& inflate, const std::function<void(const std::uint8_t*)>& take_row)
+PictureFailure PngDecoder::stream_rows(PngInflate& inflate, const std::function<void(const std::uint8_t*)>& take_row)
 {
     const std::size_t line = format_.row_bytes(width()) + 1;
     const std::size_t window_rows = std::clamp<std::size_t>(WINDOW_BYTES / line, 1, height());
     FilteredRows rows(format_, width(), window_rows);
     for (std::uint32_t top = 0; top < height(); top += std::uint32_t(window_rows)) {
         const std::size_t count = std::min<std::size_t>(window_rows, height() - top);
-        if (std::string error = rows.next(inflate, count); !error.empty())
-            return error;
+        if (PictureFailure failure = rows.next(inflate, count))
+            return failure;
         for (std::size_t i = 0; i < count; ++i)
             take_row(rows.samples(i));
     }
     return {};
 }
 
-std::string PngDecoder::interlaced_rows(PngInflate& inflate, const std::function<void(const std::uint8_t*)>& take_row)
+PictureFailure PngDecoder::interlaced_rows(PngInflate& inflate, const std::function<void(const std::uint8_t*)>& take_row)
 {
     const auto pixel_bytes = std::size_t(bands());
     const std::size_t picture_row = std::size_t(width()) * pixel_bytes;
@@ -113,8 +120,8 @@ std::string PngDecoder::interlaced_rows(PngInflate& inflate, const std::function
             continue;
         FilteredRows rows(format_, pass_width, 1);
         for (std::uint32_t y = 0; y < pass_height; ++y) {
-            if (std::string error = rows.next(inflate, 1); !error.empty())
-                return error;
+            if (PictureFailure failure = rows.next(inflate, 1))
+                return failure;
             std::uint8_t* to = picture.get() + (pass.y0 + y * pass.dy) * picture_row + pass.x0 * pixel_bytes;
             scatter(rows.samples(0), pass_width, pixel_bytes, pass.dx, to);
         }

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "app/platform/regular_file.h"
+#include "viewer/pictures/picture_failure.h"
 #include "viewer/pictures/png_pixel_format.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
-#include <string>
 #include <vector>
 
 class PngInflate;
@@ -24,13 +25,14 @@ public:
     std::uint64_t decoded_bytes() const;
 
     // Hands over each row, top to bottom, in 8-bit samples; the row is valid during the call only.
-    // Rows stream a few at a time; an interlaced picture is decoded whole first. Empty, or why the
-    // pixels could not be decoded; once, as the file is read once.
-    std::string for_each_row(const std::function<void(const std::uint8_t* samples)>& take_row);
+    // Rows stream a few at a time; an interlaced picture is decoded whole first. None, or why the
+    // pixels could not be decoded; once, as the file is read once. Lack of memory, also in
+    // `take_row`, is told as out_of_memory; anything else `take_row` throws goes through.
+    PictureFailure for_each_row(const std::function<void(const std::uint8_t* samples)>& take_row);
 
 private:
-    std::string stream_rows(PngInflate& inflate, const std::function<void(const std::uint8_t*)>& take_row);
-    std::string interlaced_rows(PngInflate& inflate, const std::function<void(const std::uint8_t*)>& take_row);
+    PictureFailure stream_rows(PngInflate& inflate, const std::function<void(const std::uint8_t*)>& take_row);
+    PictureFailure interlaced_rows(PngInflate& inflate, const std::function<void(const std::uint8_t*)>& take_row);
 
     RegularFile file_;
     PngHeader header_;
@@ -40,10 +42,12 @@ private:
 
 struct OpenedPng {
     std::optional<PngDecoder> decoder;
-    std::string error;  // the failure's own description when there is no decoder
+    PictureFailure failure;  // when there is no decoder
 };
 
 // Reads the chunk structure, the header, palette and transparency; pixels stream later. Only the
 // chunks that make the pixels are read. Refuses a damaged structure and a picture that would cost
 // more to decode than a page may (decode_budget.h).
 OpenedPng open_png(RegularFile file);
+// The same for the file at `path`, opened as open_png_file does.
+OpenedPng open_png(const std::filesystem::path& path);

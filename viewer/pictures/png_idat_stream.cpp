@@ -20,9 +20,9 @@ PngIdatStream::PngIdatStream(const RegularFile& file, std::vector<PngChunkPlace>
 {
 }
 
-bool PngIdatStream::fail(const char* why)
+bool PngIdatStream::fail(PictureFailure::Kind kind, const char* why)
 {
-    error_ = why;
+    failure_ = {kind, why};
     return false;
 }
 
@@ -31,7 +31,7 @@ bool PngIdatStream::start_chunk()
 {
     std::uint8_t head[8];
     if (!window_.read(chunk_, head, sizeof head) || std::memcmp(head + 4, "IDAT", 4) != 0)
-        return fail(UNREADABLE);
+        return fail(PictureFailure::Kind::unreadable, UNREADABLE);
     length_ = png_uint32(head);
     read_ = 0;
     crc_ = png_crc(0, head + 4, 4);
@@ -43,9 +43,9 @@ bool PngIdatStream::finish_chunk()
 {
     std::uint8_t stored[4];
     if (!window_.read(chunk_ + 8 + length_, stored, sizeof stored))
-        return fail(UNREADABLE);
+        return fail(PictureFailure::Kind::unreadable, UNREADABLE);
     if (png_uint32(stored) != crc_)
-        return fail("damaged PNG: an IDAT chunk fails its CRC check");
+        return fail(PictureFailure::Kind::bad_crc, "damaged PNG: an IDAT chunk fails its CRC check");
     chunk_ += 12 + std::uint64_t(length_);
     in_chunk_ = false;
     return true;
@@ -64,7 +64,7 @@ PngIdatStream::Piece PngIdatStream::next()
             return {};
         const std::size_t step = std::min<std::size_t>(piece_.size() - filled, length_ - read_);
         if (!window_.read(chunk_ + 8 + read_, piece_.data() + filled, step)) {
-            fail(UNREADABLE);
+            fail(PictureFailure::Kind::unreadable, UNREADABLE);
             return {};
         }
         crc_ = png_crc(crc_, piece_.data() + filled, step);

@@ -2,10 +2,10 @@
 
 #include "viewer/pictures/png_chunks.h"
 #include "viewer/pictures/png_file_window.h"
+#include "viewer/pictures/picture_failure.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 // The data of a picture's IDAT chunks as one stream, read from the file a modest piece at a time,
@@ -22,13 +22,13 @@ public:
         std::size_t length = 0;
     };
     Piece next();
-    // Why the last call to next() gave nothing, or empty when the data simply ended.
-    const std::string& error() const { return error_; }
+    // Why the last call to next() gave nothing, or none when the data simply ended.
+    const PictureFailure& failure() const { return failure_; }
 
 private:
     bool start_chunk();
     bool finish_chunk();
-    bool fail(const char* why);
+    bool fail(PictureFailure::Kind kind, const char* why);
 
     PngFileWindow window_;
     std::vector<PngChunkPlace> runs_;
@@ -39,5 +39,5 @@ private:
     std::uint32_t read_ = 0;    // of the current chunk's data
     std::uint32_t crc_ = 0;     // of the current chunk's type and the data read so far
     std::vector<std::uint8_t> piece_;
-    std::string error_;
+    PictureFailure failure_;
 };

@@ -9,7 +9,11 @@
 
 namespace {
 
-constexpr const char* ENDS_EARLY = "damaged PNG: the pixel data ends early";
+using Kind = PictureFailure::Kind;
+
+PictureFailure ends_early() { return {Kind::truncated, "damaged PNG: the pixel data ends early"}; }
+
+PictureFailure bad_data(const char* why) { return {Kind::damaged, why}; }
 
 // Bytes a stream may still yield after the last row: some encoders leave a little, and a larger
 // tail would only cost time inflating what is never shown.
@@ -26,12 +30,12 @@ PngInflate::PngInflate(PngIdatStream& idats) : idats_(idats), state_(std::make_u
 
 PngInflate::~PngInflate() = default;
 
-std::string PngInflate::fault(int status) const
+PictureFailure PngInflate::fault(int status) const
 {
     switch (status) {
-    case ISAL_INCORRECT_CHECKSUM: return "damaged PNG: the pixel data fails its checksum";
-    case ISAL_NEED_DICT: return "damaged PNG: the pixel data asks for a preset dictionary";
-    default: return "damaged PNG: the pixel data is not valid deflate data";
+    case ISAL_INCORRECT_CHECKSUM: return bad_data("damaged PNG: the pixel data fails its checksum");
+    case ISAL_NEED_DICT: return bad_data("damaged PNG: the pixel data asks for a preset dictionary");
+    default: return bad_data("damaged PNG: the pixel data is not valid deflate data");
     }
 }
 
@@ -41,38 +45,38 @@ bool PngInflate::next_input()
     input_over_ = piece.length == 0;
     state_->next_in = piece.data;
     state_->avail_in = std::uint32_t(piece.length);
-    return idats_.error().empty();
+    return !idats_.failure();
 }
 
 // Deflate with a window of at most 32 KiB, no preset dictionary, and the header's own check.
-std::string PngInflate::read_zlib_header()
+PictureFailure PngInflate::read_zlib_header()
 {
     std::array<std::uint8_t, 2> header{};
     for (std::uint8_t& byte : header) {
         if (state_->avail_in == 0 && !next_input())
-            return idats_.error();
+            return idats_.failure();
         if (input_over_)
-            return ENDS_EARLY;
+            return ends_early();
         byte = *state_->next_in++;
         --state_->avail_in;
     }
     const bool deflate = (header[0] & 0x0f) == 8 && header[0] >> 4 <= 7;
     if (!deflate || (header[0] << 8 | header[1]) % 31 != 0 || (header[1] & 0x20) != 0)
-        return "damaged PNG: the pixel data has no zlib header";
+        return bad_data("damaged PNG: the pixel data has no zlib header");
     header_read_ = true;
     return {};
 }
 
 // Inflates into the output set on the state until it is full or the stream ends. Once the chunks
 // are over, ISA-L is still run on the bits it holds, which may finish the stream.
-std::string PngInflate::run()
+PictureFailure PngInflate::run()
 {
     if (!header_read_)
-        if (std::string error = read_zlib_header(); !error.empty())
-            return error;
+        if (PictureFailure failure = read_zlib_header())
+            return failure;
     while (state_->avail_out > 0 && state_->block_state != ISAL_BLOCK_FINISH) {
         if (state_->avail_in == 0 && !input_over_ && !next_input())
-            return idats_.error();
+            return idats_.failure();
         const std::uint32_t in_before = state_->avail_in, out_before = state_->avail_out;
         const auto block_before = state_->block_state;
         const int status = isal_inflate(state_.get());
@@ -82,37 +86,37 @@ std::string PngInflate::run()
         const bool stuck = state_->avail_in == in_before && state_->avail_out == out_before
                            && state_->block_state == block_before;
         if (stuck)
-            return input_over_ ? ENDS_EARLY : fault(ISAL_INVALID_BLOCK);
+            return input_over_ ? ends_early() : fault(ISAL_INVALID_BLOCK);
     }
     return {};
 }
 
-std::string PngInflate::fill(std::uint8_t* out, std::size_t length)
+PictureFailure PngInflate::fill(std::uint8_t* out, std::size_t length)
 {
     constexpr std::size_t MAX_STEP = 1u << 30;
     for (std::size_t done = 0; done < length;) {
         const std::size_t step = std::min(length - done, MAX_STEP);
         state_->next_out = out + done;
         state_->avail_out = std::uint32_t(step);
-        if (std::string error = run(); !error.empty())
-            return error;
+        if (PictureFailure failure = run())
+            return failure;
         if (state_->avail_out > 0)
-            return ENDS_EARLY;
+            return ends_early();
         done += step;
     }
     return {};
 }
 
-std::string PngInflate::finish()
+PictureFailure PngInflate::finish()
 {
     std::array<std::uint8_t, 4096> scratch{};
     for (std::size_t trailing = 0; state_->block_state != ISAL_BLOCK_FINISH; trailing += scratch.size()) {
         if (trailing > MAX_TRAILING_BYTES)
-            return "damaged PNG: the pixel data runs on past the picture";
+            return {Kind::trailing_data, "damaged PNG: the pixel data runs on past the picture"};
         state_->next_out = scratch.data();
         state_->avail_out = std::uint32_t(scratch.size());
-        if (std::string error = run(); !error.empty())
-            return error;
+        if (PictureFailure failure = run())
+            return failure;
     }
     return {};
 }

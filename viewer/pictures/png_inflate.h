@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
 
 struct inflate_state;
 
@@ -17,16 +16,16 @@ public:
     PngInflate(const PngInflate&) = delete;
     PngInflate& operator=(const PngInflate&) = delete;
 
-    // Fills all of `out`; empty, or why it could not.
-    std::string fill(std::uint8_t* out, std::size_t length);
-    // Once every row has been had: the stream must end there with its checksum. Empty, or why not.
-    std::string finish();
+    // Fills all of `out`; none, or why it could not.
+    PictureFailure fill(std::uint8_t* out, std::size_t length);
+    // Once the last row has been inflated, the stream must end there with its checksum. None, or why not.
+    PictureFailure finish();
 
 private:
     bool next_input();
-    std::string read_zlib_header();
-    std::string run();
-    std::string fault(int status) const;
+    PictureFailure read_zlib_header();
+    PictureFailure run();
+    PictureFailure fault(int status) const;
 
     PngIdatStream& idats_;
     std::unique_ptr<inflate_state> state_;

@@ -2,7 +2,9 @@
 #include "viewer/pictures/png_crc.h"
 #include "viewer/pictures/png_decoder.h"
 #include "viewer/pictures/png_file_window.h"
+#include "viewer/pictures/png_source.h"
 
+#include <string>
 #include <utility>
 
 namespace {
@@ -41,30 +43,31 @@ struct Chunks {
 
 // A tRNS that fails its CRC is left out, as an ancillary chunk may be; a critical chunk must be
 // intact. PLTE is checked whatever the colour type, and used by palette pictures only.
-std::string take_small_chunk(const RegularFile& file, const PngChunkPlace& place, PngPixelFormat& format, Chunks& chunks)
+PictureFailure take_small_chunk(const RegularFile& file, const PngChunkPlace& place, PngPixelFormat& format, Chunks& chunks)
 {
     const bool critical = place.type[0] >= 'A' && place.type[0] <= 'Z';
     if (place.length > MAX_SMALL_CHUNK)
-        return critical ? "damaged PNG: chunk " + place.type + " holds " + std::to_string(place.length) + " bytes" : "";
+        return critical ? damaged_png("chunk " + place.type + " holds " + std::to_string(place.length) + " bytes")
+                        : PictureFailure();
     const SmallChunk chunk = read_small_chunk(file, place);
     if (critical && !chunk.intact)
-        return "damaged PNG: chunk " + place.type + " fails its CRC check";
+        return damaged_png("chunk " + place.type + " fails its CRC check", PictureFailure::Kind::bad_crc);
     if (!chunk.intact || !chunks.idats.empty())
         return {};
     bool& seen = place.type == "PLTE" ? chunks.has_palette : chunks.has_transparency;
     if (place.type != "PLTE" && place.type != "tRNS")
         return {};
     if (seen)
-        return "damaged PNG: more than one " + place.type;
+        return damaged_png("more than one " + place.type);
     seen = true;
     if (place.type == "PLTE")
         return add_palette(format, chunk.data.data(), chunk.data.size());
     if (format.is_palette() && !chunks.has_palette)
-        return "damaged PNG: tRNS comes before PLTE";
+        return damaged_png("tRNS comes before PLTE");
     return add_transparency(format, chunk.data.data(), chunk.data.size());
 }
 
-std::string take_chunks(const RegularFile& file, const std::vector<PngChunkPlace>& kept, PngPixelFormat& format,
+PictureFailure take_chunks(const RegularFile& file, const std::vector<PngChunkPlace>& kept, PngPixelFormat& format,
                         Chunks& chunks)
 {
     for (const PngChunkPlace& place : kept) {
@@ -72,17 +75,17 @@ std::string take_chunks(const RegularFile& file, const std::vector<PngChunkPlace
             chunks.idats.push_back(place);
             continue;
         }
-        if (std::string error = take_small_chunk(file, place, format, chunks); !error.empty())
-            return error;
+        if (PictureFailure failure = take_small_chunk(file, place, format, chunks))
+            return failure;
     }
     if (format.is_palette() && !chunks.has_palette)
-        return "damaged PNG: a palette picture without PLTE";
+        return damaged_png("a palette picture without PLTE");
     if (chunks.idats.empty())
-        return "damaged PNG: no pixel data (IDAT)";
+        return damaged_png("no pixel data (IDAT)");
     return {};
 }
 
-std::string over_budget(const PngHeader& header, const PngPixelFormat& format)
+PictureFailure over_budget(const PngHeader& header, const PngPixelFormat& format)
 {
     return over_decode_budget({header.width, header.height, format.bands, header.bit_depth == 16 ? 2 : 1,
                                header.interlace_method != 0});
@@ -94,15 +97,23 @@ OpenedPng open_png(RegularFile file)
 {
     PngFileWindow window(file);
     const PngLayout layout = walk_png_chunks(reader_of(window), file.size());
-    if (!layout.error.empty())
-        return {std::nullopt, layout.error};
+    if (layout.failure)
+        return {std::nullopt, layout.failure};
     PngPixelFormatResult format = pixel_format_of(layout.header);
-    if (!format.error.empty())
-        return {std::nullopt, format.error};
+    if (format.failure)
+        return {std::nullopt, format.failure};
     Chunks chunks;
-    if (std::string error = take_chunks(file, layout.kept, format.format, chunks); !error.empty())
-        return {std::nullopt, error};
-    if (std::string reason = over_budget(layout.header, format.format); !reason.empty())
-        return {std::nullopt, reason};
+    if (PictureFailure failure = take_chunks(file, layout.kept, format.format, chunks))
+        return {std::nullopt, failure};
+    if (PictureFailure failure = over_budget(layout.header, format.format))
+        return {std::nullopt, failure};
     return {PngDecoder(std::move(file), layout.header, format.format, std::move(chunks.idats)), {}};
+}
+
+OpenedPng open_png(const std::filesystem::path& path)
+{
+    PngFile opened = open_png_file(path);
+    if (!opened.file)
+        return {std::nullopt, opened.failure};
+    return open_png(std::move(*opened.file));
 }

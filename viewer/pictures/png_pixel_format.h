@@ -4,13 +4,13 @@
 // bands, straight alpha. Bands: grey 1; grey + alpha, or grey with a tRNS colour key, 2; RGB 3;
 // RGB with a colour key, RGBA, or a palette with tRNS, 4; a palette without tRNS 3.
 
+#include "viewer/pictures/picture_failure.h"
 #include "viewer/pictures/png_chunks.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 
 struct PngPixelFormat {
     static constexpr std::array<std::array<std::uint8_t, 4>, 256> opaque_black()
@@ -40,13 +40,13 @@ struct PngPixelFormat {
 
 struct PngPixelFormatResult {
     PngPixelFormat format;
-    std::string error;  // the failure's own description; empty when the header makes sense
+    PictureFailure failure;  // none when the header makes sense
 };
 
 // The format IHDR announces, or why it cannot be decoded.
 PngPixelFormatResult pixel_format_of(const PngHeader& header);
 
-// Adds PLTE's colours; empty, or why the palette is unusable.
-std::string add_palette(PngPixelFormat& format, const std::uint8_t* plte, std::size_t length);
-// Adds tRNS: alphas of palette entries, or a colour key; empty, or why it is unusable.
-std::string add_transparency(PngPixelFormat& format, const std::uint8_t* trns, std::size_t length);
+// Adds PLTE's colours; none, or why the palette is unusable.
+PictureFailure add_palette(PngPixelFormat& format, const std::uint8_t* plte, std::size_t length);
+// Adds tRNS: alphas of palette entries, or a colour key; none, or why it is unusable.
+PictureFailure add_transparency(PngPixelFormat& format, const std::uint8_t* trns, std::size_t length);

@@ -176,7 +176,7 @@ void ComicViewerApp::_on_picture_ready(const PictureJob& job, ScaledPageImage re
     _clear_page_pictures();
     const QString path = display_path(job.file);
     for (int render = 0; render < awaited.renders; ++render) {
-        log(QStringLiteral("[Image] Error loading %1: %2").arg(path, result.error));
+        log(QStringLiteral("[Image] Error loading %1: %2").arg(path, QString::fromStdString(result.failure.text)));
         log(QStringLiteral("[Render] Failed to load image: %1").arg(path));
     }
 }
