@@ -5,7 +5,7 @@
 #include "viewer/pictures/fitted_size.h"
 #include "viewer/pictures/image_cache.h"
 #include "viewer/pictures/page_image.h"
-#include "viewer/pictures/png_decoder.h"
+#include "viewer/pictures/png_open.h"
 #include "viewer/pictures/png_source.h"
 #include "viewer/pictures/threaded_shrink.h"
 

@@ -4,7 +4,7 @@
 #include "tests/support/spng_reference.h"
 #include "tests/support/temp_dir.h"
 #include "viewer/pictures/png_chunks.h"
-#include "viewer/pictures/png_decoder.h"
+#include "viewer/pictures/png_open.h"
 #include "viewer/pictures/png_source.h"
 
 #include <benchmark/benchmark.h>

@@ -1,4 +1,4 @@
-#include "viewer/pictures/png_decoder.h"
+#include "viewer/pictures/png_open.h"
 #include "viewer/pictures/png_source.h"
 
 #include "tests/support/png_fixtures.h"

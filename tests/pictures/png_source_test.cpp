@@ -1,5 +1,6 @@
 #include "viewer/pictures/page_image.h"
-#include "viewer/pictures/png_decoder.h"
+#include "viewer/pictures/png_open.h"
+#include "viewer/pictures/png_rows.h"
 #include "viewer/pictures/png_source.h"
 
 #include "tests/support/png_fixtures.h"

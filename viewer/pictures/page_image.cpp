@@ -2,7 +2,7 @@
 
 #include "viewer/pictures/banded_shrink.h"
 #include "viewer/pictures/fitted_size.h"
-#include "viewer/pictures/png_decoder.h"
+#include "viewer/pictures/png_open.h"
 #include "viewer/pictures/png_source.h"
 #include "viewer/pictures/threaded_shrink.h"
 

@@ -5,9 +5,7 @@
 #include "viewer/pictures/png_pixel_format.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
-#include <optional>
 #include <vector>
 
 class PngInflate;
@@ -39,15 +37,3 @@ private:
     PngPixelFormat format_;
     std::vector<PngChunkPlace> idats_;
 };
-
-struct OpenedPng {
-    std::optional<PngDecoder> decoder;
-    PictureFailure failure;  // when there is no decoder
-};
-
-// Reads the chunk structure, the header, palette and transparency; pixels stream later. Only the
-// chunks that make the pixels are read. Refuses a damaged structure and a picture that would cost
-// more to decode than a page may (decode_budget.h).
-OpenedPng open_png(RegularFile file);
-// The same for the file at `path`, opened as open_png_file does.
-OpenedPng open_png(const std::filesystem::path& path);

@@ -1,6 +1,7 @@
+#include "viewer/pictures/png_open.h"
+
 #include "viewer/pictures/decode_budget.h"
 #include "viewer/pictures/png_crc.h"
-#include "viewer/pictures/png_decoder.h"
 #include "viewer/pictures/png_file_window.h"
 #include "viewer/pictures/png_source.h"
 

@@ -1,7 +1,5 @@
 #include "viewer/pictures/png_rows.h"
 
-#include "viewer/pictures/png_source.h"
-
 #include <cstring>
 
 namespace {

@@ -11,3 +11,6 @@
 // (width * bands bytes) and returns it.
 const std::uint8_t* samples_of_row(const PngPixelFormat& format, const std::uint8_t* samples, std::uint32_t width,
                                    std::uint8_t* out);
+
+// A 16-bit sample brought to 8 bits, rounded to the nearest level.
+inline std::uint8_t to_8bit(std::uint16_t sample) { return std::uint8_t((std::uint32_t(sample) + 128) / 257); }
