@@ -104,9 +104,9 @@ void TextFeed::release()
 void TextFeed::start()
 {
     release();
-    // A paragraph longer than a slice waits for the next turns, when a panel being shown has its
-    // final width: put in at once, at the width of a panel not yet laid out, the view came to show
-    // a later piece at its top.
+    // Only a first slice of whole paragraphs goes in at once. One that ends inside a paragraph waits
+    // for the next turn, when the panel has its final width: laid out at the width of a panel not
+    // yet shown, the view would open on a later piece instead of the text's start.
     if (!ends_within_paragraph(text_, slice_end(text_, 0))) {
         prepare_slice();
         put_in_slice();
