@@ -5,8 +5,8 @@
 // and the peak memory grown meanwhile. The sound facility is a stand-in that is always there, so
 // that the soundtrack is looked for as on Windows.
 #include "bench/intro_folder_fixture.h"
-#include "bench/peak_memory.h"
 #include "intro_player/widgets/intro_player.h"
+#include "tests/support/peak_memory.h"
 #include "tests/support/test_support.h"
 
 #include <QApplication>

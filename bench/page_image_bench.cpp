@@ -1,6 +1,6 @@
-#include "bench/peak_memory.h"
 #include "bench/real_art_bench.h"
 #include "bench/timed_loop.h"
+#include "tests/support/peak_memory.h"
 #include "tests/support/spread_fixture.h"
 #include "viewer/pictures/fitted_size.h"
 #include "viewer/pictures/image_cache.h"

@@ -2,7 +2,7 @@
 // Reports the peak resident memory after the first page and after the last, so that a cache
 // that grows without bound, or a picture kept per page, shows as a rising figure.
 #include "app/widgets/comic_viewer_app.h"
-#include "bench/peak_memory.h"
+#include "tests/support/peak_memory.h"
 #include "tests/support/png_fixtures.h"
 #include "tests/support/test_support.h"
 #include "viewer/pictures/image_cache.h"

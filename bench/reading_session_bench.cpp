@@ -4,7 +4,7 @@
 // - key repeat: 200 turns 5 ms apart; the longest time the event loop did not run;
 // - the peak memory of the process after each.
 #include "app/widgets/comic_viewer_app.h"
-#include "bench/peak_memory.h"
+#include "tests/support/peak_memory.h"
 #include "tests/support/spread_fixture.h"
 #include "tests/support/test_support.h"
 

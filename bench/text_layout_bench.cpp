@@ -11,7 +11,6 @@
 //   listening: the longest the window left a _NET_WM_PING unanswered after the key.
 #include "app/rules/constants.h"
 #include "app/widgets/fonts.h"
-#include "bench/peak_memory.h"
 #include "app/widgets/text_feed.h"
 #include "app/widgets/text_view.h"
 #include "tests/e2e/accessibility_bus.h"
@@ -20,6 +19,7 @@
 #include "tests/e2e/text_episode.h"
 #include "tests/e2e/window_ping.h"
 #include "tests/support/hostile_texts.h"
+#include "tests/support/peak_memory.h"
 #include "tests/support/temp_dir.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+#include "viewer/pictures/lanczos_across.h"
 #include "viewer/pictures/lanczos_shrink.h"
 #include "viewer/pictures/lanczos_weights.h"
 #include "viewer/pictures/threaded_shrink.h"
@@ -105,6 +106,37 @@ TEST(LanczosWeights, TheTableHoldsEachOutputsOwnTapsOncePerLane)
             repeated.insert(repeated.end(), {w, w, w});
         EXPECT_EQ(std::vector<float>(table.weights(o), table.weights(o) + 3 * table.count(o)), repeated);
     }
+}
+
+// A row narrowed a stretch at a time, as a row far wider than a screen is, gives the very floats
+// and lowest alpha of the whole row at once, for each set of kernels.
+TEST(LanczosAcross, AStretchAtATimeGivesTheWholeRowsFloats)
+{
+    const struct {
+        int source_width, bands, target_width;
+    } cases[] = {
+        {30011, 4, 7},   // more taps per output than a stretch holds
+        {5003, 3, 400},  // several outputs in each stretch
+        {4000, 2, 1601},
+        {977, 1, 1},
+    };
+    for (const LanczosKernels* kernels : runnable_lanczos_kernels())
+        for (const auto& c : cases) {
+            std::vector<std::uint8_t> row(std::size_t(c.source_width) * std::size_t(c.bands));
+            std::uint32_t state = 7;
+            for (std::uint8_t& sample : row)
+                sample = std::uint8_t((state = state * 1664525u + 1013904223u) >> 24 | 64);
+            row.back() = 3;  // the lowest alpha at the row's very end
+            LanczosAcross whole(c.source_width, c.bands, c.target_width, *kernels);
+            LanczosAcross stretched(c.source_width, c.bands, c.target_width, *kernels, 0);
+            std::vector<float> expected(whole.row_floats()), got(stretched.row_floats());
+            whole.narrow(row.data(), expected.data());
+            stretched.narrow(row.data(), got.data());
+            const std::string where = std::string(kernels->name) + " " + std::to_string(c.source_width) + " to " +
+                                      std::to_string(c.target_width);
+            EXPECT_EQ(got, expected) << where;
+            EXPECT_EQ(stretched.lowest_alpha(), whole.lowest_alpha()) << where;
+        }
 }
 
 TEST_P(LanczosShrinkPath, FlatTonesStayExactWhateverTheShape)

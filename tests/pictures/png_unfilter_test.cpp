@@ -78,9 +78,26 @@ TEST(PngUnfilter, PaethAndAverageAgreeOnEveryNeighbourhoodOfEdgeLevels)
                     }
 }
 
+// The Paeth predictor of each set of loops for every left, above and upper left byte: a row of two
+// one-byte pixels whose first comes out as `left` and whose second is the prediction itself.
+TEST(PngUnfilter, PaethPredictsAsThePlainReferenceForEveryThreeBytes)
+{
+    for (const PngUnfilters* loops : runnable_png_unfilters())
+        for (int c = 0; c < 256; ++c)
+            for (int b = 0; b < 256; ++b) {
+                const std::uint8_t prior[] = {std::uint8_t(c), std::uint8_t(b)};
+                for (int a = 0; a < 256; ++a) {
+                    std::uint8_t row[] = {4, std::uint8_t(a - c), 0};
+                    loops->row(row, prior, 2, 1);
+                    if (row[2] != paeth_reference(a, b, c))
+                        FAIL() << loops->name << ": left " << a << ", above " << b << ", upper left " << c;
+                }
+            }
+}
+
 // Runs of rows, as a window of the decoder holds them: Paeth rows next to each other are undone
-// four or two at once, each a pixel behind the one above, so the table mixes runs of them of every
-// length up to seven with the other filters.
+// two (or four) at once, each a pixel or two behind the one above, so the table mixes runs of them
+// of every length up to seven with the other filters.
 TEST(PngUnfilter, RunsOfRowsMatchThePlainReferenceRowByRow)
 {
     const std::vector<std::vector<std::uint8_t>> runs = {{4},          {4, 4},          {4, 4, 4},

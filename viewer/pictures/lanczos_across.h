@@ -4,14 +4,24 @@
 #include "viewer/pictures/lanczos_weights.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The horizontal pass of the Lanczos-3 shrink: each source row, 8-bit samples with `bands` per pixel
 // (grey, grey + alpha, RGB or RGBA, straight alpha), becomes a row of `target_width` pixels, four
 // floats each: B, G, R, A, premultiplied when there is an alpha band, so transparent pixels lend no colour.
+//
+// A row far wider than a screen (a page a million pixels wide) would need its taps' weights four
+// times over and its whole row as floats, about a hundred bytes a source pixel and thread: there,
+// the weights are held once, shared by every thread of the same shrink, and a row is narrowed a few
+// outputs at a time, each stretch widened and its weights repeated just before. The pixels are the same.
 class LanczosAcross {
 public:
-    LanczosAcross(int source_width, int bands, int target_width, const LanczosKernels& kernels = lanczos_kernels());
+    // A table of four lanes larger than this is held with one instead.
+    static constexpr std::size_t MAX_TABLE_BYTES = std::size_t(8) << 20;
+
+    LanczosAcross(int source_width, int bands, int target_width, const LanczosKernels& kernels = lanczos_kernels(),
+                  std::size_t max_table_bytes = MAX_TABLE_BYTES);
 
     std::size_t row_floats() const { return row_floats_; }
     // Fills `out` with row_floats() floats.
@@ -20,10 +30,20 @@ public:
     std::uint8_t lowest_alpha() const { return lowest_alpha_; }
 
 private:
+    // Outputs [begin, end) from source pixels [from, to).
+    struct Stretch {
+        int begin, end, from, to;
+    };
+    void narrow_stretch(const std::uint8_t* samples, const Stretch& stretch, float* out);
+
     const LanczosKernels& kernels_;
     int bands_;
     std::size_t row_floats_;
-    LanczosTapTable taps_;
-    std::vector<float> wide_row_;  // the latest source row as pixels
+    std::shared_ptr<const LanczosTapTable> taps_;  // four lanes, or one where the row is narrowed in stretches
+    std::vector<Stretch> stretches_;               // none for a whole row at once
+    std::vector<float> wide_row_;                  // the latest source row, or stretch, as pixels
+    std::vector<int> firsts_;                      // a stretch's taps, laid out for the kernel
+    std::vector<std::size_t> offsets_;
+    std::vector<float> weights_;
     std::uint8_t lowest_alpha_ = 255;
 };

@@ -8,6 +8,7 @@
 
 #include "viewer/pictures/png_unfilter.h"
 #include "viewer/pictures/png_unfilter_paeth.h"
+#include "viewer/pictures/png_unfilter_paeth_words.h"
 #include "viewer/pictures/png_unfilter_pixels.h"
 
 namespace {
@@ -53,13 +54,18 @@ bool unfilter(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* prior,
     case 1: sub<N>(row, length); return true;
     case 2: up(row, prior, length); return true;
     case 3: average<N>(row, prior, length); return true;
-    case 4: paeth<N>(row, prior, length); return true;
+    case 4:
+        if constexpr (N <= 4)
+            paeth_in_words<N>(row, prior, length);
+        else
+            paeth<N>(row, prior, length);
+        return true;
     default: return false;
     }
 }
 
-// Runs of rows that use Paeth are undone four or two at once, which costs little more than one;
-// how many rows from `row` on were undone so, if any.
+// Two rows next to each other that both use Paeth are undone at once, which costs little more than
+// one; how many rows from `row` on were undone so, if any.
 template <int N>
 std::size_t paeth_run(std::uint8_t* row, std::size_t line, const std::uint8_t* prior, std::size_t rows)
 {
@@ -69,14 +75,12 @@ std::size_t paeth_run(std::uint8_t* row, std::size_t line, const std::uint8_t* p
                 return false;
         return true;
     };
-    if constexpr (N <= 4)
-        if (paeth_rows(4)) {
-            paeth_quad<N>(row + 1, line, prior, line - 1);
-            return 4;
-        }
     if (!paeth_rows(2))
         return 0;
-    paeth_pair<N>(row + 1, row + line + 1, prior, line - 1);
+    if constexpr (N <= 4)
+        paeth_pair_in_words<N>(row + 1, row + line + 1, prior, line - 1);
+    else
+        paeth_pair<N>(row + 1, row + line + 1, prior, line - 1);
     return 2;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// The Paeth filter for the unfilter loops (png_unfilter_loops.h), a row at a time or two at once.
+// The Paeth filter in bytes for the unfilter loops (png_unfilter_loops.h), a row at a time or two at
+// once: for pixels of 6 and 8 bytes, whose words would not fit two rows in a register.
 
 #include "viewer/pictures/png_unfilter_pixels.h"
 
@@ -69,57 +70,6 @@ void paeth_pair(std::uint8_t* upper, std::uint8_t* lower, const std::uint8_t* pr
     const __m128i raw = _mm_unpacklo_epi64(zero, load_last_pixel<N>(lower + last));
     left = _mm_add_epi8(raw, paeth(left, _mm_unpacklo_epi64(zero, left), upper_left));
     store_pixel<N>(lower + last, _mm_unpackhi_epi64(left, left));
-}
-
-// Four rows of pixels up to 4 bytes, the same way: row k in the k-th 4 bytes of each register, k
-// pixels behind the top row, the pixel above it in the lanes below. At the ends of the rows, where
-// some rows have not begun or are done, those lanes hold zero and are not stored.
-template <int N>
-struct PaethQuad {
-    std::uint8_t* rows[4];
-    std::size_t pixels;
-    __m128i left = _mm_setzero_si128(), upper_left = _mm_setzero_si128();
-
-    // The top row's pixel `x` and each other row's behind it: loaded whole, inside the rows only.
-    __m128i raw_at(std::size_t x, bool inside) const
-    {
-        if (inside) {
-            const __m128i low = _mm_unpacklo_epi32(load_pixel<N>(rows[0] + x * N), load_pixel<N>(rows[1] + (x - 1) * N));
-            const __m128i high = _mm_unpacklo_epi32(load_pixel<N>(rows[2] + (x - 2) * N), load_pixel<N>(rows[3] + (x - 3) * N));
-            return _mm_unpacklo_epi64(low, high);
-        }
-        alignas(16) std::uint32_t lanes[4] = {};
-        for (std::size_t k = 0; k < 4; ++k)
-            if (x >= k && x - k < pixels)
-                lanes[k] = std::uint32_t(_mm_cvtsi128_si32(load_last_pixel<N>(rows[k] + (x - k) * N)));
-        return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
-    }
-
-    void step(std::size_t x, __m128i prior_pixel, bool inside)
-    {
-        const __m128i above = _mm_or_si128(_mm_slli_si128(left, 4), prior_pixel);
-        left = _mm_add_epi8(raw_at(x, inside), paeth(left, above, upper_left));
-        upper_left = above;
-        alignas(16) std::uint32_t lanes[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), left);
-        for (std::size_t k = 0; k < 4; ++k)
-            if (inside || (x >= k && x - k < pixels))
-                __builtin_memcpy(rows[k] + (x - k) * N, &lanes[k], N);
-    }
-};
-
-template <int N>
-void paeth_quad(std::uint8_t* top, std::size_t line, const std::uint8_t* prior, std::size_t length)
-{
-    const std::size_t pixels = length / N;
-    PaethQuad<N> quad{{top, top + line, top + 2 * line, top + 3 * line}, pixels};
-    std::size_t x = 0;
-    for (; x < (pixels < 3 ? pixels : 3); ++x)
-        quad.step(x, x + 1 < pixels ? load_pixel<N>(prior + x * N) : load_last_pixel<N>(prior + x * N), false);
-    for (; x + 1 < pixels; ++x)
-        quad.step(x, load_pixel<N>(prior + x * N), true);
-    for (; x < pixels + 3; ++x)
-        quad.step(x, x < pixels ? load_last_pixel<N>(prior + x * N) : _mm_setzero_si128(), false);
 }
 
 }  // namespace

@@ -1,0 +1,102 @@
+#pragma once
+
+// The Paeth filter in 16-bit lanes, for pixels of up to 4 bytes (png_unfilter_loops.h).
+//
+// In words the predictor's choice is a comparison of left - upper left against thresholds that
+// depend on above and upper left alone, so the chain from one pixel to the next is a subtraction,
+// a comparison and two picks; everything from the row above is worked out beside it.
+
+#include "viewer/pictures/png_unfilter_pixels.h"
+
+namespace {
+
+// The Paeth predictor of bytes held in 16-bit lanes. With d = above - upper left and e = left -
+// upper left, left is nearest unless e lies strictly between d and -2d; there, above is nearest
+// from the middle (half of -d, ties to above) towards d, and upper left on the other side.
+[[gnu::always_inline]] inline __m128i paeth_words(__m128i left, __m128i above, __m128i upper_left)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i d = _mm_sub_epi16(above, upper_left);
+    const __m128i minus_twice = _mm_sub_epi16(zero, _mm_add_epi16(d, d));
+    const __m128i negative = _mm_cmpgt_epi16(zero, d);
+    // The last e that still picks upper left when d ≥ 0, or above when d < 0.
+    const __m128i middle = pick(negative, _mm_srai_epi16(_mm_sub_epi16(zero, d), 1),
+                                _mm_xor_si128(_mm_srai_epi16(d, 1), _mm_set1_epi16(-1)));
+    const __m128i e = _mm_sub_epi16(left, upper_left);
+    const __m128i between = _mm_and_si128(_mm_cmpgt_epi16(e, _mm_min_epi16(d, minus_twice)),
+                                          _mm_cmpgt_epi16(_mm_max_epi16(d, minus_twice), e));
+    const __m128i towards_above = _mm_xor_si128(_mm_cmpgt_epi16(e, middle), negative);
+    return pick(between, pick(towards_above, above, upper_left), left);
+}
+
+__m128i words(__m128i bytes) { return _mm_unpacklo_epi8(bytes, _mm_setzero_si128()); }
+
+template <int N>
+__m128i pixel_or_none(const std::uint8_t* row, std::size_t x, std::size_t pixels)
+{
+    if (x >= pixels)
+        return _mm_setzero_si128();
+    return x + 1 < pixels ? load_pixel<N>(row + x * N) : load_last_pixel<N>(row + x * N);
+}
+
+template <int N>
+void paeth_in_words(std::uint8_t* row, const std::uint8_t* prior, std::size_t length)
+{
+    each_pixel<N>(row, prior, length,
+                  [left = _mm_setzero_si128(), upper_left = _mm_setzero_si128()](__m128i raw, __m128i above) mutable {
+                      above = words(above);
+                      left = _mm_add_epi8(words(raw), paeth_words(left, above, upper_left));
+                      upper_left = above;
+                      return _mm_packus_epi16(left, left);
+                  });
+}
+
+// Two rows undone side by side, the lower one two pixels behind, in the low and high halves of
+// one register: the upper neighbours of a lower pixel were made two and three steps before, so
+// what the predictor takes from them stays off the chain.
+template <int N>
+struct PaethPairInWords {
+    std::uint8_t* upper;
+    std::uint8_t* lower;
+    const std::uint8_t* prior;
+    std::size_t pixels;
+    __m128i left = _mm_setzero_si128(), before_left = _mm_setzero_si128(), upper_left = _mm_setzero_si128();
+
+    // The upper row's pixel `x` and the lower row's two behind it; `inside`: neither is a row's last
+    // nor beyond its ends.
+    [[gnu::always_inline]] void step(std::size_t x, bool inside)
+    {
+        const __m128i upper_raw = inside ? load_pixel<N>(upper + x * N) : pixel_or_none<N>(upper, x, pixels);
+        const __m128i prior_raw = inside ? load_pixel<N>(prior + x * N) : pixel_or_none<N>(prior, x, pixels);
+        const bool lower_begun = x >= 2;
+        const __m128i lower_raw = inside ? load_pixel<N>(lower + (x - 2) * N)
+                                  : lower_begun ? pixel_or_none<N>(lower, x - 2, pixels) : _mm_setzero_si128();
+        const __m128i above = _mm_unpacklo_epi64(words(prior_raw), before_left);
+        const __m128i raw = words(_mm_unpacklo_epi32(upper_raw, lower_raw));
+        before_left = left;
+        left = _mm_add_epi8(raw, paeth_words(left, above, upper_left));
+        upper_left = above;
+        const auto bytes = std::uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(left, left)));
+        if (inside || x < pixels)
+            __builtin_memcpy(upper + x * N, &bytes, N);
+        const std::uint32_t lower_bytes = std::uint32_t(bytes >> 32);
+        if (inside || (lower_begun && x - 2 < pixels))
+            __builtin_memcpy(lower + (x - 2) * N, &lower_bytes, N);
+    }
+};
+
+template <int N>
+void paeth_pair_in_words(std::uint8_t* upper, std::uint8_t* lower, const std::uint8_t* prior, std::size_t length)
+{
+    const std::size_t pixels = length / N;
+    PaethPairInWords<N> pair{upper, lower, prior, pixels};
+    std::size_t x = 0;
+    for (; x < 2; ++x)
+        pair.step(x, false);
+    for (; x + 1 < pixels; ++x)
+        pair.step(x, true);
+    for (; x < pixels + 2; ++x)
+        pair.step(x, false);
+}
+
+}  // namespace
