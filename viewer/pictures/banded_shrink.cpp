@@ -15,10 +15,11 @@ std::optional<QImage> shrunk_in_bands(QSize source, int bands, QSize target, con
     threads = std::clamp(threads, 1, target.height());
     QImage result = blank_lanczos_result(target, bands % 2 == 0);
     const ResultLines lines(result);
+    const auto taps = LanczosAcross::taps_for(source.width(), target.width());
     std::vector<std::optional<LanczosBand>> made(static_cast<std::size_t>(threads));
     const auto make = [&](int band) {
         const auto edge = [&](int b) { return int(std::int64_t(target.height()) * b / threads); };
-        LanczosBand& made_here = made[std::size_t(band)].emplace(source, bands, target, kernels);
+        LanczosBand& made_here = made[std::size_t(band)].emplace(source, bands, target, kernels, taps);
         // One row at a time, so that a stop is seen soon; the rows narrowed for one stay for the next.
         for (int out = edge(band); out < edge(band + 1) && !stop.stop_requested(); ++out)
             made_here.make(out, out + 1, lines, row_at);

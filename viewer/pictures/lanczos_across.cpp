@@ -1,6 +1,7 @@
 #include "viewer/pictures/lanczos_across.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -17,16 +18,22 @@ std::size_t table_floats(int source_width, int target_width)
 
 }  // namespace
 
+std::shared_ptr<const LanczosTapTable> LanczosAcross::taps_for(int source_width, int target_width,
+                                                               std::size_t max_table_bytes)
+{
+    const bool whole = table_floats(source_width, target_width) * sizeof(float) <= max_table_bytes;
+    return std::make_shared<const LanczosTapTable>(source_width, target_width, whole ? CHANNELS : 1);
+}
+
 LanczosAcross::LanczosAcross(int source_width, int bands, int target_width, const LanczosKernels& kernels,
-                             std::size_t max_table_bytes)
-    : kernels_(kernels), bands_(bands), row_floats_(std::size_t(target_width) * CHANNELS)
+                             std::size_t max_table_bytes, std::shared_ptr<const LanczosTapTable> taps)
+    : kernels_(kernels), bands_(bands), row_floats_(std::size_t(target_width) * CHANNELS),
+      taps_(taps ? std::move(taps) : taps_for(source_width, target_width, max_table_bytes))
 {
     if (table_floats(source_width, target_width) * sizeof(float) <= max_table_bytes) {
-        taps_ = std::make_shared<const LanczosTapTable>(source_width, target_width, CHANNELS);
         wide_row_.resize(std::size_t(source_width) * CHANNELS);
         return;
     }
-    taps_ = shared_lanczos_taps(source_width, target_width);
     std::size_t widest = 0;
     for (int begin = 0, covered = 0; begin < target_width;) {
         int end = begin + 1;

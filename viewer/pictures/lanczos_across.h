@@ -20,8 +20,14 @@ public:
     // A table of four lanes larger than this is held with one instead.
     static constexpr std::size_t MAX_TABLE_BYTES = std::size_t(8) << 20;
 
+    // The taps a pass reads: four lanes, or one where the row is narrowed in stretches. Made once for
+    // a shrink and given to each of its passes, so that its threads hold them once.
+    static std::shared_ptr<const LanczosTapTable> taps_for(int source_width, int target_width,
+                                                           std::size_t max_table_bytes = MAX_TABLE_BYTES);
+
+    // Without `taps` (from taps_for with the same widths and bound), makes its own.
     LanczosAcross(int source_width, int bands, int target_width, const LanczosKernels& kernels = lanczos_kernels(),
-                  std::size_t max_table_bytes = MAX_TABLE_BYTES);
+                  std::size_t max_table_bytes = MAX_TABLE_BYTES, std::shared_ptr<const LanczosTapTable> taps = {});
 
     std::size_t row_floats() const { return row_floats_; }
     // Fills `out` with row_floats() floats.

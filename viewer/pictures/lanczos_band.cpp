@@ -1,12 +1,14 @@
 #include "viewer/pictures/lanczos_band.h"
 
 #include <algorithm>
+#include <utility>
 
-LanczosBand::LanczosBand(QSize source, int bands, QSize target, const LanczosKernels& kernels)
+LanczosBand::LanczosBand(QSize source, int bands, QSize target, const LanczosKernels& kernels,
+                         std::shared_ptr<const LanczosTapTable> taps)
     : kernels_(kernels),
       source_height_(source.height()),
       target_height_(target.height()),
-      across_(source.width(), bands, target.width(), kernels),
+      across_(source.width(), bands, target.width(), kernels, LanczosAcross::MAX_TABLE_BYTES, std::move(taps)),
       ring_rows_(std::min(source.height(), max_lanczos3_taps(source.height(), target.height()))),
       ring_(std::size_t(ring_rows_) * across_.row_floats()),
       sums_(std::size_t(target.width()) * 4)

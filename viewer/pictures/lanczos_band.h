@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // Source row `y` of 8-bit samples.
@@ -17,7 +18,9 @@ using SourceRow = std::function<const std::uint8_t*(int y)>;
 // so that several threads can make the rows of one result at once, with the same pixels.
 class LanczosBand {
 public:
-    LanczosBand(QSize source, int bands, QSize target, const LanczosKernels& kernels);
+    // `taps`: LanczosAcross::taps_for the shrink, shared by its bands.
+    LanczosBand(QSize source, int bands, QSize target, const LanczosKernels& kernels,
+                std::shared_ptr<const LanczosTapTable> taps);
 
     // Output rows [begin, end) into `lines`, asking `row` for source rows in increasing order.
     void make(int begin, int end, const ResultLines& lines, const SourceRow& row);

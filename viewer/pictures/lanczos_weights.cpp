@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <numbers>
 
 namespace {
@@ -73,20 +72,4 @@ LanczosTapTable::LanczosTapTable(int in_length, int out_length, int lanes) : lan
             weights_.insert(weights_.end(), lanes_, w);
         offsets_.push_back(offsets_.back() + taps.weights.size());
     }
-}
-
-std::shared_ptr<const LanczosTapTable> shared_lanczos_taps(int in_length, int out_length)
-{
-    static std::mutex mutex;
-    static int latest_in = 0, latest_out = 0;
-    static std::weak_ptr<const LanczosTapTable> latest;
-    const std::lock_guard lock(mutex);
-    std::shared_ptr<const LanczosTapTable> table = latest.lock();
-    if (!table || latest_in != in_length || latest_out != out_length) {
-        table = std::make_shared<const LanczosTapTable>(in_length, out_length, 1);
-        latest = table;
-        latest_in = in_length;
-        latest_out = out_length;
-    }
-    return table;
 }

@@ -3,7 +3,6 @@
 #include "viewer/pictures/lanczos_kernels.h"
 
 #include <cstddef>
-#include <memory>
 #include <vector>
 
 // Which inputs, and how much of each, make one output sample of a Lanczos-3 shrink along one axis.
@@ -38,7 +37,3 @@ private:
     std::vector<std::size_t> offsets_;  // one more than outputs: where each output's weights start
     std::vector<float> weights_;
 };
-
-// The one-lane table of a shrink from `in_length` to `out_length`, shared while anyone holds it, so
-// that the threads of one shrink each asking for it hold it once. Any thread may ask.
-std::shared_ptr<const LanczosTapTable> shared_lanczos_taps(int in_length, int out_length);
