@@ -45,12 +45,12 @@ constexpr std::uint64_t MAX_COMPARED_PIXELS = 4u << 20;
 
 // Refusals of ours that libspng need not share: the decoding budget; the chunk structure, checked
 // whole before decoding, where libspng reads no further than the last row; pixel data that runs on
-// past the picture; and the CRCs of IEND and of IDAT chunks, which libspng leaves unchecked past
-// the last row.
+// past the picture; the CRCs of IEND and of IDAT chunks, which libspng leaves unchecked past the
+// last row; and a second PLTE or tRNS, which libspng may let pass.
 bool refused_on_purpose(PictureFailure::Kind kind, const std::uint8_t* data, std::size_t size)
 {
     using Kind = PictureFailure::Kind;
-    constexpr std::array<Kind, 3> kinds = {Kind::too_large, Kind::trailing_data, Kind::bad_crc};
+    constexpr std::array<Kind, 4> kinds = {Kind::too_large, Kind::trailing_data, Kind::bad_crc, Kind::repeated_chunk};
     const auto read_at = [&](std::uint64_t offset, std::uint8_t* out, std::size_t length) {
         if (offset > size || length > size - offset)
             return false;

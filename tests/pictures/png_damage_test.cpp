@@ -120,7 +120,7 @@ TEST(PngDamage, EachFaultIsRefusedWithItsKindAndTheTextTheLogShows)
         {"plte_size", with_chunks_after_header(grey_2x2(3, 0), png_chunk("PLTE", "abcd")), Kind::damaged,
          "damaged PNG: PLTE holds 4 bytes"},
         {"two_plte", with_chunks_after_header(grey_2x2(3, 0), png_chunk("PLTE", "abc") + png_chunk("PLTE", "abc")),
-         Kind::damaged, "damaged PNG: more than one PLTE"},
+         Kind::repeated_chunk, "damaged PNG: more than one PLTE"},
         {"trns_before_plte", with_chunks_after_header(grey_2x2(3, 0), png_chunk("tRNS", "a") + png_chunk("PLTE", "abc")),
          Kind::damaged, "damaged PNG: tRNS comes before PLTE"},
         {"trns_on_rgba", with_chunks_after_header(header_only_png(2, 2, 8, 6, false), png_chunk("tRNS", "abcdef")),

@@ -13,6 +13,7 @@ struct PictureFailure {
         truncated,         // the file or its pixel data ends before the picture does
         damaged,           // a structure, header, chunk or pixel data that breaks the format
         bad_crc,           // a chunk fails its CRC check
+        repeated_chunk,    // a chunk that may come once comes again
         trailing_data,     // the pixel data runs on far past the last row
         unsupported,       // a critical chunk this decoder does not know
         too_large,         // more than a page may cost to decode

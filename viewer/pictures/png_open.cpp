@@ -59,7 +59,7 @@ PictureFailure take_small_chunk(const RegularFile& file, const PngChunkPlace& pl
     if (place.type != "PLTE" && place.type != "tRNS")
         return {};
     if (seen)
-        return damaged_png("more than one " + place.type);
+        return damaged_png("more than one " + place.type, PictureFailure::Kind::repeated_chunk);
     seen = true;
     if (place.type == "PLTE")
         return add_palette(format, chunk.data.data(), chunk.data.size());
