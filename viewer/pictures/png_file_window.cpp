@@ -27,6 +27,9 @@ PngFileWindow::Bytes PngFileWindow::at(std::uint64_t offset, std::size_t wanted)
 
 bool PngFileWindow::read(std::uint64_t offset, std::uint8_t* out, std::size_t length)
 {
+    // A read as large as the buffer gains nothing from it: straight to its place, without a copy.
+    if (length >= buffer_.size())
+        return file_.read_at(offset, out, length) == std::int64_t(length);
     for (std::size_t done = 0; done < length;) {
         const Bytes bytes = at(offset + done, length - done);
         if (bytes.length == 0)

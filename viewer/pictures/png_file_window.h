@@ -7,7 +7,8 @@
 #include <vector>
 
 // Reads a file front to back through one buffer, so that many small chunks cost a read of the
-// file per buffer rather than a read per chunk field.
+// file per buffer rather than a read per chunk field; a read as large as the buffer goes straight
+// into its place.
 class PngFileWindow {
 public:
     explicit PngFileWindow(const RegularFile& file);
