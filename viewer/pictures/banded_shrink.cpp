@@ -37,8 +37,5 @@ std::optional<QImage> shrunk_in_bands(QSize source, int bands, QSize target, con
     failures.rethrow_first();
     if (stop.stop_requested())
         return std::nullopt;
-    std::uint8_t lowest_alpha = 255;
-    for (const std::optional<LanczosBand>& band : made)
-        lowest_alpha = std::min(lowest_alpha, band->lowest_alpha());
-    return finished_lanczos_result(std::move(result), lowest_alpha);
+    return finished_lanczos_result(std::move(result), lowest_alpha_of(made));
 }

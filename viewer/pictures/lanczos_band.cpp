@@ -31,3 +31,11 @@ void LanczosBand::make(int begin, int end, const ResultLines& lines, const Sourc
         make_lanczos_row(kernels_, taps, held_.data(), sums_.data(), lines.width, lines.line(out));
     }
 }
+
+std::uint8_t lowest_alpha_of(const std::vector<std::optional<LanczosBand>>& bands)
+{
+    std::uint8_t lowest = 255;
+    for (const std::optional<LanczosBand>& band : bands)
+        lowest = std::min(lowest, band->lowest_alpha());
+    return lowest;
+}

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Source row `y` of 8-bit samples.
@@ -39,3 +40,6 @@ private:
     std::vector<const float*> held_;
     int narrowed_ = -1;        // the last source row narrowed
 };
+
+// The lowest alpha that the bands of one shrink, each made, have narrowed.
+std::uint8_t lowest_alpha_of(const std::vector<std::optional<LanczosBand>>& bands);

@@ -66,10 +66,7 @@ QImage shrunk_in_runs(QSize source, int bands, QSize target, const RowFeed& feed
         std::memcpy(slot_or_stop(rows), samples, row_bytes);
         rows.publish();
     });
-    std::uint8_t lowest_alpha = 255;
-    for (const std::optional<LanczosBand>& band : made)
-        lowest_alpha = std::min(lowest_alpha, band->lowest_alpha());
-    return finished_lanczos_result(std::move(result), lowest_alpha);
+    return finished_lanczos_result(std::move(result), lowest_alpha_of(made));
 }
 
 QImage shrunk_in_shares(QSize source, int bands, QSize target, const RowFeed& feed, int threads,
