@@ -52,14 +52,14 @@ void paeth_pair(std::uint8_t* upper, std::uint8_t* lower, const std::uint8_t* pr
     // Low: the upper row's pixel; high: the lower row's pixel to its left, none yet.
     __m128i left = _mm_add_epi8(first_pixel<N>(upper, length), paeth(zero, first_above, zero));
     __m128i upper_left = first_above;
-    store_pixel<N>(upper, left);
+    store_exact_pixel<N>(upper, left);
     const auto step = [&](std::size_t x, __m128i upper_raw, __m128i prior_raw) {
         const __m128i above = _mm_unpacklo_epi64(prior_raw, left);
         const __m128i raw = _mm_unpacklo_epi64(upper_raw, load_pixel<N>(lower + x - N));
         left = _mm_add_epi8(raw, paeth(left, above, upper_left));
         upper_left = above;
-        store_pixel<N>(upper + x, left);
-        store_pixel<N>(lower + x - N, _mm_unpackhi_epi64(left, left));
+        store_exact_pixel<N>(upper + x, left);
+        store_exact_pixel<N>(lower + x - N, _mm_unpackhi_epi64(left, left));
     };
     std::size_t x = N;
     for (; x < last; x += N)
@@ -69,7 +69,7 @@ void paeth_pair(std::uint8_t* upper, std::uint8_t* lower, const std::uint8_t* pr
     // The lower row's last pixel, in the high half.
     const __m128i raw = _mm_unpacklo_epi64(zero, load_last_pixel<N>(lower + last));
     left = _mm_add_epi8(raw, paeth(left, _mm_unpacklo_epi64(zero, left), upper_left));
-    store_pixel<N>(lower + last, _mm_unpackhi_epi64(left, left));
+    store_exact_pixel<N>(lower + last, _mm_unpackhi_epi64(left, left));
 }
 
 }  // namespace

@@ -51,37 +51,47 @@ void paeth_in_words(std::uint8_t* row, const std::uint8_t* prior, std::size_t le
                   });
 }
 
+// Pixel `x` of a row of `pixels`, stored as wide as it was loaded unless it is the row's last;
+// nothing beyond the row.
+template <int N>
+void store_in_row(std::uint8_t* row, std::size_t x, std::size_t pixels, bool inside, __m128i pixel)
+{
+    if (inside || x + 1 < pixels)
+        store_pixel<N>(row + x * N, pixel);
+    else if (x < pixels)
+        store_exact_pixel<N>(row + x * N, pixel);
+}
+
 // Two rows undone side by side, the lower one two pixels behind, in the low and high halves of
 // one register: the upper neighbours of a lower pixel were made two and three steps before, so
-// what the predictor takes from them stays off the chain.
+// what the predictor takes from them stays off the chain. Each step loads the next step's pixels
+// before its own stores reach over them.
 template <int N>
 struct PaethPairInWords {
     std::uint8_t* upper;
     std::uint8_t* lower;
     const std::uint8_t* prior;
     std::size_t pixels;
+    __m128i upper_raw = pixel_or_none<N>(upper, 0, pixels), lower_raw = _mm_setzero_si128();
     __m128i left = _mm_setzero_si128(), before_left = _mm_setzero_si128(), upper_left = _mm_setzero_si128();
 
-    // The upper row's pixel `x` and the lower row's two behind it; `inside`: neither is a row's last
-    // nor beyond its ends.
+    // The upper row's pixel `x` and the lower row's two behind it; `inside`: neither these nor the
+    // next step's are a row's last or beyond its ends.
     [[gnu::always_inline]] void step(std::size_t x, bool inside)
     {
-        const __m128i upper_raw = inside ? load_pixel<N>(upper + x * N) : pixel_or_none<N>(upper, x, pixels);
         const __m128i prior_raw = inside ? load_pixel<N>(prior + x * N) : pixel_or_none<N>(prior, x, pixels);
-        const bool lower_begun = x >= 2;
-        const __m128i lower_raw = inside ? load_pixel<N>(lower + (x - 2) * N)
-                                  : lower_begun ? pixel_or_none<N>(lower, x - 2, pixels) : _mm_setzero_si128();
         const __m128i above = _mm_unpacklo_epi64(words(prior_raw), before_left);
         const __m128i raw = words(_mm_unpacklo_epi32(upper_raw, lower_raw));
+        upper_raw = inside ? load_pixel<N>(upper + (x + 1) * N) : pixel_or_none<N>(upper, x + 1, pixels);
+        lower_raw = inside ? load_pixel<N>(lower + (x - 1) * N)
+                    : x >= 1 ? pixel_or_none<N>(lower, x - 1, pixels) : _mm_setzero_si128();
         before_left = left;
         left = _mm_add_epi8(raw, paeth_words(left, above, upper_left));
         upper_left = above;
-        const auto bytes = std::uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(left, left)));
-        if (inside || x < pixels)
-            __builtin_memcpy(upper + x * N, &bytes, N);
-        const std::uint32_t lower_bytes = std::uint32_t(bytes >> 32);
-        if (inside || (lower_begun && x - 2 < pixels))
-            __builtin_memcpy(lower + (x - 2) * N, &lower_bytes, N);
+        const __m128i bytes = _mm_packus_epi16(left, left);
+        store_in_row<N>(upper, x, pixels, inside, bytes);
+        if (inside || x >= 2)
+            store_in_row<N>(lower, x - 2, pixels, inside, _mm_srli_epi64(bytes, 32));
     }
 };
 
@@ -93,7 +103,7 @@ void paeth_pair_in_words(std::uint8_t* upper, std::uint8_t* lower, const std::ui
     std::size_t x = 0;
     for (; x < 2; ++x)
         pair.step(x, false);
-    for (; x + 1 < pixels; ++x)
+    for (; x + 2 < pixels; ++x)
         pair.step(x, true);
     for (; x < pixels + 2; ++x)
         pair.step(x, false);

@@ -3,10 +3,12 @@
 // Loading and storing one pixel in the low lanes of a register, for the unfilter loops
 // (png_unfilter_loops.h), which have internal linkage throughout.
 //
-// A pixel of 3 or 6 bytes is loaded 4 or 8 bytes wide, reaching into the next pixel's bytes, which
-// are not written yet, and stored in pieces of its own size: nothing is ever read back from a
-// narrower store, which would stall the chain from one pixel to the next for as long as a store
-// takes to forward. The last pixel of a row, whose wide load would reach past it, is loaded apart.
+// A pixel of 3 or 6 bytes is loaded 4 or 8 bytes wide, reaching into the next pixel's bytes, and
+// stored as wide: the next pixel is loaded before that store writes over its first bytes, and its
+// own store writes them again. Nothing is ever read back from a narrower store, which would stall
+// the chain from one pixel to the next for as long as a store takes to forward, and a pixel costs
+// one store, not three pieces. The last pixel of a row, whose wide load or store would reach past
+// it, is loaded and stored apart.
 
 #include <immintrin.h>
 
@@ -38,11 +40,24 @@ __m128i load_last_pixel(const std::uint8_t* p)
     return _mm_cvtsi64_si128(static_cast<long long>(bytes));
 }
 
+// Exactly N bytes: for the last pixel of a row, or where the next pixel is not loaded yet.
 template <int N>
-void store_pixel(std::uint8_t* p, __m128i pixel)
+void store_exact_pixel(std::uint8_t* p, __m128i pixel)
 {
     const auto bytes = std::uint64_t(_mm_cvtsi128_si64(pixel));
     __builtin_memcpy(p, &bytes, N);
+}
+
+// As wide as load_pixel() reads.
+template <int N>
+void store_pixel(std::uint8_t* p, __m128i pixel)
+{
+    if constexpr (N == 3 || N == 4)
+        _mm_storeu_si32(p, pixel);
+    else if constexpr (N > 4)
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), pixel);
+    else
+        store_exact_pixel<N>(p, pixel);
 }
 
 __m128i pick(__m128i mask, __m128i if_set, __m128i if_clear)
@@ -64,9 +79,13 @@ template <int N, typename Filter>
 void each_pixel(std::uint8_t* row, const std::uint8_t* prior, std::size_t length, Filter filter)
 {
     const std::size_t last = length - N;
-    for (std::size_t i = 0; i < last; i += N)
-        store_pixel<N>(row + i, filter(load_pixel<N>(row + i), load_pixel<N>(prior + i)));
-    store_pixel<N>(row + last, filter(load_last_pixel<N>(row + last), load_last_pixel<N>(prior + last)));
+    __m128i raw = last > 0 ? load_pixel<N>(row) : load_last_pixel<N>(row);
+    for (std::size_t i = 0; i < last; i += N) {
+        const __m128i next = i + N < last ? load_pixel<N>(row + i + N) : load_last_pixel<N>(row + last);
+        store_pixel<N>(row + i, filter(raw, load_pixel<N>(prior + i)));
+        raw = next;
+    }
+    store_exact_pixel<N>(row + last, filter(raw, load_last_pixel<N>(prior + last)));
 }
 
 }  // namespace
