@@ -31,6 +31,14 @@ std::map<std::string, double>& seconds_per_file()
     return results;
 }
 
+// Per file, the median over steps of our decode's time over ISA-L's inflate-only in the step just
+// before it: on a shared machine, the load that one step meets the other meets too.
+std::map<std::string, double>& paired_ratio_per_file()
+{
+    static std::map<std::string, double> results;
+    return results;
+}
+
 std::vector<std::string>& files_in_order()
 {
     static std::vector<std::string> names;
@@ -142,6 +150,21 @@ void register_file(const fs::path& file)
             state.SkipWithError("our pixels differ from libspng's");
         timed(state, "ours/" + name, [&] { benchmark::DoNotOptimize(our_decode(file, nullptr)); });
     })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("real_paired/" + name).c_str(), [file, name](benchmark::State& state) {
+        const IdatStream stream = idat_stream(read_bytes(file));
+        std::vector<std::uint8_t> rows(stream.rows_bytes);
+        std::vector<double> ratios;
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            isal_inflate_only(state, stream, rows);
+            const auto inflated = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(our_decode(file, nullptr));
+            const std::chrono::duration<double> ours = std::chrono::steady_clock::now() - inflated, isal = inflated - start;
+            ratios.push_back(ours / isal);
+        }
+        std::nth_element(ratios.begin(), ratios.begin() + std::ptrdiff_t(ratios.size() / 2), ratios.end());
+        paired_ratio_per_file()[name] = ratios[ratios.size() / 2];
+    })->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace
@@ -162,15 +185,17 @@ void print_real_art_ratios()
     auto& s = seconds_per_file();
     if (files_in_order().empty())
         return;
-    std::printf("\nReal art in this run: our decode as a ratio to ISA-L inflating the IDAT stream alone, to libspng's "
-                "and to libvips' decode; libdeflate's whole-buffer inflate to ISA-L's:\n");
+    std::printf("\nReal art in this run: our decode as a ratio to ISA-L inflating the IDAT stream alone (means of "
+                "separate runs, then the median of steps that time one after the other), to libspng's and to libvips' "
+                "decode; libdeflate's whole-buffer inflate to ISA-L's:\n");
     for (const std::string& name : files_in_order()) {
         const char* measures[] = {"ours/", "isal/", "spng/", "vips/", "libdeflate/"};
-        if (!std::all_of(std::begin(measures), std::end(measures), [&](const char* m) { return s.contains(m + name); }))
+        if (!std::all_of(std::begin(measures), std::end(measures), [&](const char* m) { return s.contains(m + name); })
+            || !paired_ratio_per_file().contains(name))
             continue;
         const double ours = s["ours/" + name];
-        std::printf("  %-22s ours %6.1f ms  /isal %5.2f  /spng %5.2f  /vips %5.2f  libdeflate/isal %5.2f\n", name.c_str(),
-                    ours * 1e3, ours / s["isal/" + name], ours / s["spng/" + name], ours / s["vips/" + name],
-                    s["libdeflate/" + name] / s["isal/" + name]);
+        std::printf("  %-22s ours %6.1f ms  /isal %5.2f, paired %5.2f  /spng %5.2f  /vips %5.2f  libdeflate/isal %5.2f\n",
+                    name.c_str(), ours * 1e3, ours / s["isal/" + name], paired_ratio_per_file()[name],
+                    ours / s["spng/" + name], ours / s["vips/" + name], s["libdeflate/" + name] / s["isal/" + name]);
     }
 }
