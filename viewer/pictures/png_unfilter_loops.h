@@ -8,6 +8,7 @@
 
 #include "viewer/pictures/png_unfilter.h"
 #include "viewer/pictures/png_unfilter_paeth.h"
+#include "viewer/pictures/png_unfilter_paeth_quads.h"
 #include "viewer/pictures/png_unfilter_paeth_words.h"
 #include "viewer/pictures/png_unfilter_pixels.h"
 
@@ -65,7 +66,7 @@ bool unfilter(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* prior,
 }
 
 // Two rows next to each other that both use Paeth are undone at once, which costs little more than
-// one; how many rows from `row` on were undone so, if any.
+// one, and with AVX2 four; how many rows from `row` on were undone so, if any.
 template <int N>
 std::size_t paeth_run(std::uint8_t* row, std::size_t line, const std::uint8_t* prior, std::size_t rows)
 {
@@ -75,6 +76,13 @@ std::size_t paeth_run(std::uint8_t* row, std::size_t line, const std::uint8_t* p
                 return false;
         return true;
     };
+#ifdef __AVX2__
+    if constexpr (N <= 4)
+        if (paeth_rows(4)) {
+            paeth_quad_in_words<N>({row + 1, row + line + 1, row + 2 * line + 1, row + 3 * line + 1}, prior, line - 1);
+            return 4;
+        }
+#endif
     if (!paeth_rows(2))
         return 0;
     if constexpr (N <= 4)

@@ -7,25 +7,25 @@
 // a comparison and two picks; everything from the row above is worked out beside it.
 
 #include "viewer/pictures/png_unfilter_pixels.h"
+#include "viewer/pictures/png_unfilter_words.h"
 
 namespace {
 
 // The Paeth predictor of bytes held in 16-bit lanes. With d = above - upper left and e = left -
 // upper left, left is nearest unless e lies strictly between d and -2d; there, above is nearest
 // from the middle (half of -d, ties to above) towards d, and upper left on the other side.
-[[gnu::always_inline]] inline __m128i paeth_words(__m128i left, __m128i above, __m128i upper_left)
+template <typename V>
+[[gnu::always_inline]] inline V paeth_words(V left, V above, V upper_left)
 {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i d = _mm_sub_epi16(above, upper_left);
-    const __m128i minus_twice = _mm_sub_epi16(zero, _mm_add_epi16(d, d));
-    const __m128i negative = _mm_cmpgt_epi16(zero, d);
+    const V zero = zero_words<V>();
+    const V d = subtract_words(above, upper_left);
+    const V minus_twice = subtract_words(zero, add_words(d, d));
+    const V negative = greater_words(zero, d);
     // The last e that still picks upper left when d ≥ 0, or above when d < 0.
-    const __m128i middle = pick(negative, _mm_srai_epi16(_mm_sub_epi16(zero, d), 1),
-                                _mm_xor_si128(_mm_srai_epi16(d, 1), _mm_set1_epi16(-1)));
-    const __m128i e = _mm_sub_epi16(left, upper_left);
-    const __m128i between = _mm_and_si128(_mm_cmpgt_epi16(e, _mm_min_epi16(d, minus_twice)),
-                                          _mm_cmpgt_epi16(_mm_max_epi16(d, minus_twice), e));
-    const __m128i towards_above = _mm_xor_si128(_mm_cmpgt_epi16(e, middle), negative);
+    const V middle = pick(negative, halved_words(subtract_words(zero, d)), complement(halved_words(d)));
+    const V e = subtract_words(left, upper_left);
+    const V between = both(greater_words(e, min_words(d, minus_twice)), greater_words(max_words(d, minus_twice), e));
+    const V towards_above = either_not_both(greater_words(e, middle), negative);
     return pick(between, pick(towards_above, above, upper_left), left);
 }
 
