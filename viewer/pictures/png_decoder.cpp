@@ -16,11 +16,16 @@
 
 namespace {
 
-// Rows are inflated this many bytes at a time, on a thread of their own (see PngInflateAhead), then
-// unfiltered and handed over one by one while they are still in cache. The ring of three windows
-// fits a core's second-level cache of 512 KiB beside the inflate's own state; at twice the size a
-// decode of painted pages took 1.0–1.8 times as long as the inflate alone, against 1.1–1.4.
-constexpr std::size_t WINDOW_BYTES = 128 * 1024;
+// Rows are inflated a window at a time, on a thread of their own (see PngInflateAhead), then
+// unfiltered and handed over one by one while they are still in cache. A ring of three windows of
+// 128 KiB fits a core's second-level cache of 512 KiB beside the inflate's own state; at twice the
+// size a decode of painted pages took 1.0–1.8 times as long as the inflate alone, against 1.1–1.4.
+// A stream of flat colour, a thirty-second of its rows' size or less, inflates so fast that handing
+// a window over costs a good part of filling it: there windows twice as large took 10–35 % less.
+std::size_t window_bytes(std::uint64_t stream_bytes, std::uint64_t rows_bytes)
+{
+    return stream_bytes * 32 <= rows_bytes ? 256 * 1024 : 128 * 1024;
+}
 
 PictureFailure unknown_filter(std::uint8_t type)
 {
@@ -86,21 +91,27 @@ std::uint64_t PngDecoder::decoded_bytes() const
 PictureFailure PngDecoder::for_each_row(const std::function<void(const std::uint8_t*)>& take_row)
 {
     try {
+        std::uint64_t stream_bytes = 0;
+        for (const PngChunkPlace& run : idats_)
+            stream_bytes += run.end - run.offset;
         PngIdatStream idats(file_, std::move(idats_));
         PngInflate inflate(idats);
-        PictureFailure failure
-            = header_.interlace_method == 0 ? stream_rows(inflate, take_row) : interlaced_rows(inflate, take_row);
+        PictureFailure failure = header_.interlace_method == 0 ? stream_rows(inflate, stream_bytes, take_row)
+                                                               : interlaced_rows(inflate, take_row);
         return failure ? failure : inflate.finish();
     } catch (const std::bad_alloc&) {
         return out_of_memory();
     }
 }
 
-PictureFailure PngDecoder::stream_rows(PngInflate& inflate, const std::function<void(const std::uint8_t*)>& take_row)
+PictureFailure PngDecoder::stream_rows(PngInflate& inflate, std::uint64_t stream_bytes,
+                                      const std::function<void(const std::uint8_t*)>& take_row)
 {
     FilteredRows rows(format_, width());
-    const std::size_t window_rows = std::clamp<std::size_t>(WINDOW_BYTES / rows.line(), 1, height());
-    PngInflateAhead ahead(inflate, window_rows * rows.line(), std::uint64_t(height()) * rows.line());
+    const std::uint64_t rows_bytes = std::uint64_t(height()) * rows.line();
+    const std::size_t window_rows
+        = std::clamp<std::size_t>(window_bytes(stream_bytes, rows_bytes) / rows.line(), 1, height());
+    PngInflateAhead ahead(inflate, window_rows * rows.line(), rows_bytes);
     for (std::uint32_t top = 0; top < height(); top += std::uint32_t(window_rows)) {
         const std::size_t count = std::min<std::size_t>(window_rows, height() - top);
         const PngInflateAhead::Window window = ahead.next();

@@ -29,7 +29,9 @@ public:
     PictureFailure for_each_row(const std::function<void(const std::uint8_t* samples)>& take_row);
 
 private:
-    PictureFailure stream_rows(PngInflate& inflate, const std::function<void(const std::uint8_t*)>& take_row);
+    // `stream_bytes`: the IDAT chunks' size in the file.
+    PictureFailure stream_rows(PngInflate& inflate, std::uint64_t stream_bytes,
+                               const std::function<void(const std::uint8_t*)>& take_row);
     PictureFailure interlaced_rows(PngInflate& inflate, const std::function<void(const std::uint8_t*)>& take_row);
 
     RegularFile file_;
