@@ -72,16 +72,9 @@ struct PaethQuadInWords {
 template <int N>
 void paeth_quad_in_words(const std::array<std::uint8_t*, 4>& rows, const std::uint8_t* prior, std::size_t length)
 {
-    constexpr std::size_t LAST_BEHIND = 6;
     const std::size_t pixels = length / N;
     PaethQuadInWords<N> quad{rows, prior, pixels};
-    std::size_t x = 0;
-    for (; x < LAST_BEHIND; ++x)
-        quad.step(x, false);
-    for (; x + 2 < pixels; ++x)
-        quad.step(x, true);
-    for (; x < pixels + LAST_BEHIND; ++x)
-        quad.step(x, false);
+    step_across(quad, pixels, 6);
 }
 
 }  // namespace

@@ -95,18 +95,27 @@ struct PaethPairInWords {
     }
 };
 
+// Steps rows undone side by side, each two pixels behind the one above and the last `last_behind`
+// behind the first, across rows of `pixels`: the steps where none of them is at a row's ends, nor
+// will be at the next step, run without the checks.
+template <typename Rows>
+void step_across(Rows& rows, std::size_t pixels, std::size_t last_behind)
+{
+    std::size_t x = 0;
+    for (; x < last_behind; ++x)
+        rows.step(x, false);
+    for (; x + 2 < pixels; ++x)
+        rows.step(x, true);
+    for (; x < pixels + last_behind; ++x)
+        rows.step(x, false);
+}
+
 template <int N>
 void paeth_pair_in_words(std::uint8_t* upper, std::uint8_t* lower, const std::uint8_t* prior, std::size_t length)
 {
     const std::size_t pixels = length / N;
     PaethPairInWords<N> pair{upper, lower, prior, pixels};
-    std::size_t x = 0;
-    for (; x < 2; ++x)
-        pair.step(x, false);
-    for (; x + 2 < pixels; ++x)
-        pair.step(x, true);
-    for (; x < pixels + 2; ++x)
-        pair.step(x, false);
+    step_across(pair, pixels, 2);
 }
 
 }  // namespace
