@@ -24,8 +24,10 @@ std::optional<QPixmap> ImageCache::find(const ImageCacheKey& key)
 std::optional<CachedPicture> ImageCache::largest_of(const QString& episode, const std::string& file_name) const
 {
     std::optional<CachedPicture> largest;
-    for (auto it = index_.lower_bound(ImageCacheKey{episode, file_name, QSize(0, 0), 0.0});
+    for (auto it = index_.lower_bound(ImageCacheKey(episode, file_name, QSize(0, 0), 0.0));
          it != index_.end() && it->first.episode == episode && it->first.file_name == file_name; ++it) {
+        if (it->first.zoomed())
+            continue;  // a part of the page only
         const QPixmap& image = it->second->image;
         if (!largest || qint64(image.width()) * image.height() > qint64(largest->image.width()) * largest->image.height())
             largest = CachedPicture{it->first, image};

@@ -1,26 +1,45 @@
 #pragma once
 
 #include <QPixmap>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
 #include <string>
 #include <tuple>
+#include <utility>
 
 // Scaled page images by (episode, image file name, image box), and the device pixel ratio they
-// were made for: a picture made for one screen is never shown on another.
+// were made for: a picture made for one screen is never shown on another. A zoomed view's picture
+// also has its scale, in device pixels per file pixel, and the region it holds of the whole page
+// at that scale, in device pixels; the picture fitted to the box has neither.
 struct ImageCacheKey {
+    ImageCacheKey() = default;
+    ImageCacheKey(QString episode, std::string file_name, QSize box, qreal ratio = 1.0, double scale = 0.0,
+                  QRect region = {})
+        : episode(std::move(episode)), file_name(std::move(file_name)), box(box), ratio(ratio), scale(scale), region(region)
+    {
+    }
+
     QString episode;
     std::string file_name;
     QSize box;
     qreal ratio = 1.0;
+    double scale = 0.0;
+    QRect region;
 
+    bool zoomed() const { return scale > 0.0; }
     friend bool operator==(const ImageCacheKey&, const ImageCacheKey&) = default;
-    friend bool operator<(const ImageCacheKey& a, const ImageCacheKey& b)
+
+private:
+    auto tied() const
     {
-        return std::tuple(a.episode, a.file_name, a.box.width(), a.box.height(), a.ratio)
-             < std::tuple(b.episode, b.file_name, b.box.width(), b.box.height(), b.ratio);
+        return std::tuple(episode, file_name, box.width(), box.height(), ratio, scale, region.x(), region.y(),
+                          region.width(), region.height());
     }
+
+public:
+    friend bool operator<(const ImageCacheKey& a, const ImageCacheKey& b) { return a.tied() < b.tied(); }
 };
 
 // One cached picture with the key it is filed under. GUI thread only: it holds a pixmap; the key
