@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,7 @@ class ImageCache;
 class IntroPlayer;
 class LogEcho;
 class PageProgress;
+class PageView;
 class PicturePipeline;
 class TextMemo;
 struct PictureLoader;
@@ -132,13 +134,22 @@ private:
     void _go_to_page(int index);
     void _turn_back();
     void _turn_forward();
+    void _turn_pages(int steps);
     void _bind_viewer_input();
+    void _bind_zoom_input();
     bool _on_canvas_mouse(QEvent* event);
+    bool _on_canvas_drag(QEvent* event);
+    bool _on_canvas_touch(QEvent* event);
+    void _after_view_change();
+    void _read_on();
+    void _read_back();
+    void _want_pictures();
     bool _on_side_button(QObject* watched, QEvent* event);
     void _on_picture_ready(const PictureJob& job, ScaledPageImage result, bool shown);
-    void _draw_page_picture(const CachedPicture& picture);
+    void _draw_page_picture(const CachedPicture& picture, const std::filesystem::path& file);
     std::optional<CachedPicture> _stand_in_for(const ImageCacheKey& key) const;
     bool _draw_stand_in(const ImageCacheKey& key, QSize box);
+    bool _keep_showing(const PictureJob& awaited, QSize box);
     void _clear_page_pictures();
     std::vector<PictureJob> _pictures_ahead(const std::filesystem::path& folder_path, QSize area);
     ResolvedPage _resolve_page_at(const std::filesystem::path& folder_path, int index);
@@ -154,5 +165,14 @@ private:
     std::optional<AwaitedPicture> _awaited_picture;
     std::optional<CachedPicture> _held_picture;  // the exact picture last drawn; stands in should the cache drop it
     PageProgress* _page_progress = nullptr;  // the bar shown while the awaited picture is long in coming
+    PageView* _page_view = nullptr;          // the zoom, the part of the page in sight and the lens
+    std::vector<PictureJob> _pictures_wanted_ahead;  // the last render's, handed on again as the view changes
+    // A drag with the left button or a touch on the page under way.
+    struct CanvasGesture {
+        QPointF last;       // the pointer or the fingers' centre, in the viewport
+        QPointF start;      // where it began, for a swipe
+        qreal spread = 0;   // between two fingers, while they pinch
+    };
+    std::optional<CanvasGesture> _gesture;
     WheelSteps _wheel_steps;
 };

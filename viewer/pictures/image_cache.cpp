@@ -30,17 +30,23 @@ std::optional<CachedPicture> ImageCache::largest_of(const QString& episode, cons
             continue;  // a part of the page only
         const QPixmap& image = it->second->image;
         if (!largest || qint64(image.width()) * image.height() > qint64(largest->image.width()) * largest->image.height())
-            largest = CachedPicture{it->first, image};
+            largest = CachedPicture{it->first, image, it->second->page_size};
     }
     return largest;
 }
 
-void ImageCache::insert(const ImageCacheKey& key, const QPixmap& image)
+QSize ImageCache::page_size(const ImageCacheKey& key) const
+{
+    const auto it = index_.find(key);
+    return it == index_.end() ? QSize() : it->second->page_size;
+}
+
+void ImageCache::insert(const ImageCacheKey& key, const QPixmap& image, QSize page_size)
 {
     if (index_.contains(key))
         return;
     const std::size_t bytes = pixmap_bytes(image);
-    recency_.push_front(Entry{key, image, bytes});
+    recency_.push_front(Entry{key, image, bytes, page_size});
     index_.emplace(key, recency_.begin());
     bytes_ += bytes;
     evict_over_budget();

@@ -29,8 +29,10 @@ public:
     // The largest picture of the file at any box or ratio, to stand in while the exact one is made.
     // Leaves the order of use alone.
     std::optional<CachedPicture> largest_of(const QString& episode, const std::string& file_name) const;
+    // The file's own size that the entry was made from; empty when not known or not cached.
+    QSize page_size(const ImageCacheKey& key) const;
     // Does nothing when the key is present.
-    void insert(const ImageCacheKey& key, const QPixmap& image);
+    void insert(const ImageCacheKey& key, const QPixmap& image, QSize page_size = {});
 
     std::size_t size() const { return index_.size(); }
     std::size_t bytes() const { return bytes_; }
@@ -40,6 +42,7 @@ private:
         ImageCacheKey key;
         QPixmap image;
         std::size_t bytes;
+        QSize page_size;
     };
 
     void evict_over_budget();

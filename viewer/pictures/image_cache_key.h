@@ -47,4 +47,5 @@ public:
 struct CachedPicture {
     ImageCacheKey key;
     QPixmap image;
+    QSize page_size;  // the file's own, when known
 };

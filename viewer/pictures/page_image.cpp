@@ -22,7 +22,7 @@ struct FeedFailed {
 
 PictureFailure stopped() { return {PictureFailure::Kind::stopped, "stopped"}; }
 
-ScaledPageImage failure(PictureFailure failure) { return {std::nullopt, std::move(failure)}; }
+ScaledPageImage failure(PictureFailure failure) { return {std::nullopt, std::move(failure), {}}; }
 
 ScaledPageImage shrunk_from_memory(const DecodedPicture& picture, QSize box, const std::stop_token& stop, int threads)
 {
@@ -30,7 +30,7 @@ ScaledPageImage shrunk_from_memory(const DecodedPicture& picture, QSize box, con
                                                    [&](int y) { return picture.row(y); }, threads, stop);
     if (!shrunk)
         return failure(stopped());
-    return {std::move(shrunk), {}};
+    return {std::move(shrunk), {}, picture.size};
 }
 
 // Each row is copied into `keep` when there is one.
@@ -72,15 +72,15 @@ ScaledPageImage PageDecoder::load_or_throw(const fs::path& file, QSize box, bool
     if (!png.decoder)
         return failure(std::move(png.failure));
     ++decodes_;
+    const QSize page_size(int(png.decoder->width()), int(png.decoder->height()));
     std::optional<DecodedPicture> keep;
     if (remember && png.decoder->decoded_bytes() <= MAX_MEMO_BYTES)
-        keep.emplace(QSize(int(png.decoder->width()), int(png.decoder->height())), png.decoder->bands(),
-                     std::move(previous));
+        keep.emplace(page_size, png.decoder->bands(), std::move(previous));
     previous.reset();
     QImage shown = decoded_and_shrunk(*png.decoder, box, keep, stop, shrink_threads_);
     if (keep)
         memo_.remember(file, identity, std::move(*keep));
-    return {std::move(shown), {}};
+    return {std::move(shown), {}, page_size};
 }
 
 ScaledPageImage PageDecoder::load(const fs::path& file, QSize box, bool remember, std::stop_token stop)

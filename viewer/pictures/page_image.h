@@ -17,6 +17,7 @@
 struct ScaledPageImage {
     std::optional<QImage> image;
     PictureFailure failure;  // when there is no image; its text is one line
+    QSize page_size;         // the file's own, with an image: what a zoom scales
 };
 
 // Decodes PNG pages and shrinks them to fit a box (see fitted_size), never enlarging them. Transparent

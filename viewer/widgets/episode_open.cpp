@@ -3,6 +3,7 @@
 #include "app/rules/base_dir.h"
 #include "app/widgets/message_box.h"
 #include "viewer/rules/episode_scan.h"
+#include "viewer/widgets/page_view.h"
 
 #include <exception>
 #include <iostream>
@@ -77,6 +78,7 @@ void ComicViewerApp::open_folder(const QString& folder_name)
     current_folder = folder_name;
     pages = std::move(listing.pages);
     page_index = 0;
+    _page_view->reset_zoom();
     log(QStringLiteral("[Open] Opened %1 with %2 pages.").arg(folder_name, QString::number(pages.size())));
     _lay_out_screen(viewer_frame, menu_frame);
     _hide_left_text();

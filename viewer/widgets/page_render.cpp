@@ -12,6 +12,7 @@
 #include "viewer/rules/text_memo.h"
 #include "viewer/rules/viewer_constants.h"
 #include "viewer/widgets/page_progress.h"
+#include "viewer/widgets/page_view.h"
 
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
@@ -81,12 +82,15 @@ void ComicViewerApp::_render_current_page()
 
     const QSize box = image_box(area, left_shown, right_shown);
     start_page_drawing(canvas, box);
-    if (!page.image_name)
+    if (!page.image_name) {
         _awaited_picture.reset();
-    else if (std::optional<QPixmap> image = _load_photoimage(folder_path, *page.image_name, box))
-        _draw_page_picture({_picture_job(folder_path, *page.image_name, box).key, std::move(*image)});
+        _page_view->forget_page();
+    } else if (std::optional<QPixmap> image = _load_photoimage(folder_path, *page.image_name, box)) {
+        const PictureJob job = _picture_job(folder_path, *page.image_name, box);
+        _draw_page_picture({job.key, std::move(*image), _image_cache->page_size(job.key)}, job.file);
+    }
     // The busy bar is for a page that has nothing to show at all.
-    if (_awaited_picture && !_draw_stand_in(_awaited_picture->job.key, box))
+    if (_awaited_picture && !_keep_showing(_awaited_picture->job, box))
         _page_progress->start_waiting();
     else
         _page_progress->stop();
@@ -95,16 +99,39 @@ void ComicViewerApp::_render_current_page()
                             .arg(*current_folder, QString::number(page_index + 1), QString::number(pages.size())));
     prev_btn->setEnabled(page_index > 0);
     next_btn->setEnabled(page_index < int(pages.size()) - 1);
-    _picture_pipeline->want(_awaited_picture ? std::optional(_awaited_picture->job) : std::nullopt,
-                           _pictures_ahead(folder_path, area));
+    _pictures_wanted_ahead = _pictures_ahead(folder_path, area);
+    _want_pictures();
 }
 
-// The picture has the screen's own pixels and is drawn unscaled; it is placed in layout pixels.
-// It takes the place of a stand-in.
-void ComicViewerApp::_draw_page_picture(const CachedPicture& picture)
+// While the exact picture is made: a zoomed view of the same page goes on at the new box, any
+// other page shows a picture of it at another size, if there is one.
+bool ComicViewerApp::_keep_showing(const PictureJob& awaited, QSize box)
+{
+    if (_page_view->show_resized(awaited.key, box))
+        return true;
+    _page_view->forget_page();
+    return _draw_stand_in(awaited.key, box);
+}
+
+// The picture the renders wait for first, then the page view's, then the pages likely next.
+void ComicViewerApp::_want_pictures()
+{
+    std::optional<PictureJob> shown = _awaited_picture ? std::optional(_awaited_picture->job) : std::nullopt;
+    std::vector<PictureJob> ahead = _page_view->wanted();
+    if (!shown && !ahead.empty()) {
+        shown = std::move(ahead.front());
+        ahead.erase(ahead.begin());
+    }
+    ahead.insert(ahead.end(), _pictures_wanted_ahead.begin(), _pictures_wanted_ahead.end());
+    _picture_pipeline->want(std::move(shown), std::move(ahead));
+}
+
+// The picture has the screen's own pixels and is drawn unscaled, or the page view draws the page
+// at its zoom from it. It takes the place of a stand-in.
+void ComicViewerApp::_draw_page_picture(const CachedPicture& picture, const fs::path& file)
 {
     _clear_page_pictures();
-    canvas->scene()->addPixmap(picture.image)->setPos(image_offset(picture.key.box, picture.image.deviceIndependentSize()));
+    _page_view->show(picture, file);
     _held_picture = picture;
 }
 
@@ -163,17 +190,26 @@ void ComicViewerApp::_on_picture_ready(const PictureJob& job, ScaledPageImage re
     if (result.image) {
         result.image->setDevicePixelRatio(job.key.ratio);
         image = to_pixmap(std::move(*result.image));
-        _image_cache->insert(job.key, *image);
+        _image_cache->insert(job.key, *image, result.page_size);
+    }
+    // A zoomed view's picture that failed leaves the picture at hand in its place; the page's own
+    // picture reports the file's failures.
+    if (job.key.zoomed()) {
+        if (image)
+            _page_view->picture_ready(job, *image);
+        return;
     }
     if (!shown || !_awaited_picture || !(_awaited_picture->job.key == job.key))
         return;
     const AwaitedPicture awaited = *std::exchange(_awaited_picture, std::nullopt);
     _page_progress->stop();
     if (image) {
-        _draw_page_picture({job.key, *image});
+        _draw_page_picture({job.key, *image, result.page_size}, job.file);
+        _want_pictures();
         return;
     }
     _clear_page_pictures();
+    _page_view->forget_page();
     const QString path = display_path(job.file);
     for (int render = 0; render < awaited.renders; ++render) {
         log(QStringLiteral("[Image] Error loading %1: %2").arg(path, QString::fromStdString(result.failure.text)));

@@ -4,6 +4,7 @@
 #include "viewer/pictures/image_cache.h"
 #include "viewer/pictures/stand_in_size.h"
 #include "viewer/rules/page_layout.h"
+#include "viewer/widgets/page_view.h"
 
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
@@ -47,9 +48,4 @@ bool ComicViewerApp::_draw_stand_in(const ImageCacheKey& key, QSize box)
     return true;
 }
 
-void ComicViewerApp::_clear_page_pictures()
-{
-    for (QGraphicsItem* item : canvas->scene()->items())
-        if (qgraphicsitem_cast<QGraphicsPixmapItem*>(item))
-            delete item;
-}
+void ComicViewerApp::_clear_page_pictures() { _page_view->clear_drawn(); }

@@ -1,6 +1,7 @@
 #include "app/widgets/comic_viewer_app.h"
 
 #include "app/widgets/event_sink.h"
+#include "viewer/widgets/page_view.h"
 
 #include <QApplication>
 #include <QGraphicsView>
@@ -59,17 +60,28 @@ bool ComicViewerApp::_on_canvas_mouse(QEvent* event)
         toggle_fullscreen();
         return true;
     }
-    // Away from the reader turns back, as a page scrolled down shows what comes next.
-    for (int steps = _wheel_steps.add(static_cast<QWheelEvent*>(event)->angleDelta().y()); steps != 0;) {
-        if (steps > 0) {
-            _turn_back();
-            --steps;
-        } else {
-            _turn_forward();
-            ++steps;
-        }
-    }
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    const int notches = _wheel_steps.add(wheel->angleDelta().y());
+    // Held with the lens or with Ctrl, the wheel zooms, away from the reader in; over a zoomed page
+    // it scrolls; else away from the reader turns back, as a page scrolled down shows what comes next.
+    if (_page_view->lens_shown())
+        _page_view->lens_steps(notches);
+    else if (wheel->modifiers() & Qt::ControlModifier)
+        _page_view->zoom_steps(notches, wheel->position());
+    else if (_page_view->zoomed())
+        _page_view->scroll_tenths(-notches);
+    else
+        _turn_pages(-notches);
+    _after_view_change();
     return true;
+}
+
+void ComicViewerApp::_turn_pages(int steps)
+{
+    for (; steps > 0; --steps)
+        _turn_forward();
+    for (; steps < 0; ++steps)
+        _turn_back();
 }
 
 bool ComicViewerApp::_on_side_button(QObject* watched, QEvent* event)

@@ -5,6 +5,7 @@
 #include "app/widgets/text_view.h"
 #include "viewer/rules/viewer_constants.h"
 #include "viewer/widgets/page_progress.h"
+#include "viewer/widgets/page_view.h"
 
 #include <QFontMetrics>
 #include <QFrame>
@@ -146,6 +147,7 @@ void ComicViewerApp::_build_viewer_frame()
     canvas = build_canvas(content);
     grid->addWidget(canvas, 0, 1);
     _page_progress = new PageProgress(canvas);
+    _page_view = new PageView(canvas, *_image_cache, [this] { _want_pictures(); });
     // A move to a screen of another pixel ratio needs pictures made for that screen.
     new EventHook(canvas, {QEvent::Resize, QEvent::Move, QEvent::ScreenChangeInternal}, [this] { _on_canvas_resize(); });
 
@@ -154,4 +156,5 @@ void ComicViewerApp::_build_viewer_frame()
     right_text = right.text;
     right_scroll = right.scroll;
     _bind_viewer_input();
+    _bind_zoom_input();
 }
