@@ -11,18 +11,20 @@ constexpr int CHANNELS = 4;
 // the stretch's pixels stay in cache while it is narrowed.
 constexpr std::size_t STRETCH_FLOATS = 64 * 1024;
 
-std::size_t table_floats(int source_width, int target_width)
-{
-    return std::size_t(max_lanczos3_taps(source_width, target_width)) * std::size_t(target_width) * CHANNELS;
-}
-
 }  // namespace
 
 std::shared_ptr<const LanczosTapTable> LanczosAcross::taps_for(int source_width, int target_width,
                                                                std::size_t max_table_bytes)
 {
-    const bool whole = table_floats(source_width, target_width) * sizeof(float) <= max_table_bytes;
-    return std::make_shared<const LanczosTapTable>(source_width, target_width, whole ? CHANNELS : 1);
+    return taps_for(ResampleAxis{source_width, target_width}, 0, target_width, max_table_bytes);
+}
+
+std::shared_ptr<const LanczosTapTable> LanczosAcross::taps_for(const ResampleAxis& axis, int begin, int end,
+                                                               std::size_t max_table_bytes)
+{
+    const std::size_t floats = std::size_t(axis.max_taps()) * std::size_t(end - begin) * CHANNELS;
+    const bool whole = floats * sizeof(float) <= max_table_bytes;
+    return std::make_shared<const LanczosTapTable>(axis, begin, end, whole ? CHANNELS : 1);
 }
 
 LanczosAcross::LanczosAcross(int source_width, int bands, int target_width, const LanczosKernels& kernels,
@@ -30,7 +32,7 @@ LanczosAcross::LanczosAcross(int source_width, int bands, int target_width, cons
     : kernels_(kernels), bands_(bands), row_floats_(std::size_t(target_width) * CHANNELS),
       taps_(taps ? std::move(taps) : taps_for(source_width, target_width, max_table_bytes))
 {
-    if (table_floats(source_width, target_width) * sizeof(float) <= max_table_bytes) {
+    if (taps_->lanes() == CHANNELS) {
         wide_row_.resize(std::size_t(source_width) * CHANNELS);
         return;
     }

@@ -24,8 +24,12 @@ public:
     // a shrink and given to each of its passes, so that its threads hold them once.
     static std::shared_ptr<const LanczosTapTable> taps_for(int source_width, int target_width,
                                                            std::size_t max_table_bytes = MAX_TABLE_BYTES);
+    // Of outputs [begin, end) of `axis` alone, for a pass over the source columns they read.
+    static std::shared_ptr<const LanczosTapTable> taps_for(const ResampleAxis& axis, int begin, int end,
+                                                           std::size_t max_table_bytes = MAX_TABLE_BYTES);
 
-    // Without `taps` (from taps_for with the same widths and bound), makes its own.
+    // Without `taps` (from taps_for with the same widths and bound), makes its own; with them, the
+    // row handed to narrow() begins at their first input and `source_width` reaches their last.
     LanczosAcross(int source_width, int bands, int target_width, const LanczosKernels& kernels = lanczos_kernels(),
                   std::size_t max_table_bytes = MAX_TABLE_BYTES, std::shared_ptr<const LanczosTapTable> taps = {});
 

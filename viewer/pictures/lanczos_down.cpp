@@ -21,10 +21,10 @@ QImage blank_lanczos_result(QSize target, bool alpha_band)
 }
 
 void make_lanczos_row(const LanczosKernels& kernels, const LanczosTaps& taps, const float* const* rows, float* sums,
-                      int width, std::uint8_t* line)
+                      int width, std::uint8_t* line, int skip, int shown)
 {
     kernels.sum_down(rows, taps.weights.data(), int(taps.weights.size()), std::size_t(width) * 4, sums);
-    kernels.round(sums, width, line);
+    kernels.round(sums + std::size_t(skip) * 4, shown < 0 ? width : shown, line);
 }
 
 QImage finished_lanczos_result(QImage result, std::uint8_t lowest_alpha)

@@ -26,10 +26,11 @@ struct ResultLines {
     std::uint8_t* line(int y) const { return bits + std::size_t(y) * bytes_per_line; }
 };
 
-// One output row of `width` pixels into `line` from the narrowed rows its taps name, `rows[k]` being
-// row taps.first + k; `sums` holds 4 × `width` floats.
+// One output row of `width` pixels from the narrowed rows its taps name, `rows[k]` being row
+// taps.first + k; `sums` holds 4 × `width` floats. Pixels [skip, skip + shown) go into `line`, all
+// of them when `shown` is negative.
 void make_lanczos_row(const LanczosKernels& kernels, const LanczosTaps& taps, const float* const* rows, float* sums,
-                      int width, std::uint8_t* line);
+                      int width, std::uint8_t* line, int skip = 0, int shown = -1);
 // The result once every row is made; `lowest_alpha` is LanczosAcross's.
 QImage finished_lanczos_result(QImage result, std::uint8_t lowest_alpha);
 

@@ -5,18 +5,21 @@
 #include "viewer/pictures/png_open.h"
 #include "viewer/pictures/png_source.h"
 #include "viewer/pictures/threaded_shrink.h"
+#include "viewer/pictures/zoomed_region.h"
+#include "viewer/pictures/zoomed_size.h"
 
 #include <cstring>
 #include <exception>
 #include <new>
+#include <string>
 #include <utility>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Unwinds the shrink that a decode feeds, carrying the decode's failure out through its threads.
-struct FeedFailed {
+// Unwinds a load, and the shrink that a decode feeds, carrying the failure out through its threads.
+struct LoadFailed {
     PictureFailure failure;
 };
 
@@ -39,13 +42,13 @@ void decode_rows(PngDecoder& png, std::optional<DecodedPicture>& keep, const Row
     int y = 0;
     PictureFailure failure = png.for_each_row([&](const std::uint8_t* samples) {
         if (stop.stop_requested())
-            throw FeedFailed{stopped()};
+            throw LoadFailed{stopped()};
         if (keep)
             std::memcpy(keep->row(y++), samples, keep->row_bytes());
         take(samples);
     });
     if (failure)
-        throw FeedFailed{std::move(failure)};
+        throw LoadFailed{std::move(failure)};
 }
 
 // The shrink runs while the picture decodes, so that a page costs about as long as its decoding alone.
@@ -55,6 +58,32 @@ QImage decoded_and_shrunk(PngDecoder& png, QSize box, std::optional<DecodedPictu
     const QSize size(int(png.width()), int(png.height()));
     return shrunk_as_fed(size, png.bands(), fitted_size(size, box),
                          [&](const RowTaker& take) { decode_rows(png, keep, take, stop); }, threads);
+}
+
+// A region that misses the page, or whose picture is more than one may hold, before anything is decoded.
+void refuse_region(QSize page, double scale, QRect region)
+{
+    region &= QRect(QPoint(), zoomed_size(page, scale));
+    if (region.isEmpty())
+        throw LoadFailed{{PictureFailure::Kind::off_the_page, "the zoomed region lies outside the page"}};
+    if (std::size_t(region.width()) * std::size_t(region.height()) * 4 > REGION_PICTURE_BUDGET)
+        throw LoadFailed{{PictureFailure::Kind::too_large, "a zoomed region of " + std::to_string(region.width()) + " × "
+                                                               + std::to_string(region.height()) + " pixels is too large"}};
+}
+
+// Called on the picture worker: what a load throws becomes its failure.
+template <class Load>
+ScaledPageImage never_throwing(Load load)
+{
+    try {
+        return load();
+    } catch (const LoadFailed& failed) {
+        return failure(failed.failure);
+    } catch (const std::bad_alloc&) {
+        return failure(out_of_memory());
+    } catch (const std::exception& e) {
+        return failure({PictureFailure::Kind::out_of_resources, e.what()});
+    }
 }
 
 }  // namespace
@@ -85,13 +114,46 @@ ScaledPageImage PageDecoder::load_or_throw(const fs::path& file, QSize box, bool
 
 ScaledPageImage PageDecoder::load(const fs::path& file, QSize box, bool remember, std::stop_token stop)
 {
-    try {
-        return load_or_throw(file, box, remember, stop);
-    } catch (const FeedFailed& failed) {
-        return failure(failed.failure);
-    } catch (const std::bad_alloc&) {
-        return failure(out_of_memory());
-    } catch (const std::exception& e) {
-        return failure({PictureFailure::Kind::out_of_resources, e.what()});
+    return never_throwing([&] { return load_or_throw(file, box, remember, stop); });
+}
+
+ScaledPageImage PageDecoder::load_region(const fs::path& file, double scale, QRect region, std::stop_token stop)
+{
+    return never_throwing([&] { return region_or_throw(file, scale, region, stop); });
+}
+
+ScaledPageImage PageDecoder::region_or_throw(const fs::path& file, double scale, QRect region, const std::stop_token& stop)
+{
+    PngFile opened = open_png_file(file);
+    if (!opened.file)
+        return failure(std::move(opened.failure));
+    const DecodedPicture& page = kept_page(file, std::move(*opened.file), scale, region, stop);
+    std::optional<QImage> zoomed = zoomed_region(page, scale, region, shrink_threads_, stop);
+    if (!zoomed)
+        return failure(stopped());
+    return {std::move(zoomed), {}, page.size};
+}
+
+const DecodedPicture& PageDecoder::kept_page(const fs::path& file, RegularFile opened, double scale, QRect region,
+                                             const std::stop_token& stop)
+{
+    const FileIdentity identity = opened.identity();
+    if (const DecodedPicture* kept = memo_.find(file, identity)) {
+        refuse_region(kept->size, scale, region);
+        return *kept;
     }
+    OpenedPng png = open_png(std::move(opened));
+    if (!png.decoder)
+        throw LoadFailed{std::move(png.failure)};
+    const QSize size(int(png.decoder->width()), int(png.decoder->height()));
+    refuse_region(size, scale, region);
+    if (png.decoder->decoded_bytes() > MAX_MEMO_BYTES)
+        throw LoadFailed{{PictureFailure::Kind::too_large, "too large to zoom: the page decodes to "
+                                                               + mib_text(png.decoder->decoded_bytes()) + ", more than the "
+                                                               + mib_text(MAX_MEMO_BYTES) + " kept for a zoomed view"}};
+    ++decodes_;
+    std::optional<DecodedPicture> keep(std::in_place, size, png.decoder->bands(), memo_.release());
+    decode_rows(*png.decoder, keep, [](const std::uint8_t*) {}, stop);
+    memo_.remember(file, identity, std::move(*keep));
+    return *memo_.find(file, identity);
 }

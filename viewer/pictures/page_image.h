@@ -6,6 +6,7 @@
 #include "viewer/pictures/threaded_shrink.h"
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 
 #include <atomic>
@@ -20,9 +21,10 @@ struct ScaledPageImage {
     QSize page_size;         // the file's own, with an image: what a zoom scales
 };
 
-// Decodes PNG pages and shrinks them to fit a box (see fitted_size), never enlarging them. Transparent
-// parts stay transparent (premultiplied). The result is a QImage, so any thread may load; one
-// decoder serves one thread at a time. A decoded picture is kept while its file is unchanged
+// Decodes PNG pages and shrinks them to fit a box (see fitted_size), never enlarging them, or makes
+// a region of a zoomed view at any scale (see load_region). Transparent parts stay transparent
+// (premultiplied). The result is a QImage, so any thread may load; one decoder serves one thread
+// at a time. A decoded picture is kept while its file is unchanged
 // (the same inode, size, modification and change time).
 class PageDecoder {
 public:
@@ -40,11 +42,23 @@ public:
     ScaledPageImage load(const std::filesystem::path& file, QSize box, bool remember = true,
                          std::stop_token stop = {});
 
+    // Never throws. A zoomed view's picture: `region` of the whole page at `scale` (see
+    // zoomed_region), made from the decoded picture kept, which a file not kept yet is decoded
+    // into first. A page too large to keep (MAX_MEMO_BYTES) fails as too_large rather than being
+    // decoded whole for every region, as a pan would ask for one region after another.
+    ScaledPageImage load_region(const std::filesystem::path& file, double scale, QRect region,
+                                std::stop_token stop = {});
+
     // How many times a file has been decoded; lets tests see the memo work.
     std::uint64_t decode_count() const { return decodes_.load(); }
 
 private:
     ScaledPageImage load_or_throw(const std::filesystem::path& file, QSize box, bool remember, const std::stop_token& stop);
+    ScaledPageImage region_or_throw(const std::filesystem::path& file, double scale, QRect region,
+                                    const std::stop_token& stop);
+    // The decoded picture of `file`, decoded into the memo first when it is not there.
+    const DecodedPicture& kept_page(const std::filesystem::path& file, RegularFile opened, double scale, QRect region,
+                                    const std::stop_token& stop);
 
     int shrink_threads_;
     DecodedPageMemo memo_;

@@ -11,4 +11,7 @@ inline constexpr std::size_t PICTURE_CACHE_BUDGET = 256 * MIB;
 inline constexpr std::size_t DECODED_MEMO_BUDGET = 192 * MIB;
 // The one job in flight: its shrunk picture and the rows between decoding and shrinking.
 inline constexpr std::size_t WORK_IN_FLIGHT_BUDGET = 64 * MIB;
+// A zoomed view's region picture, which goes into the cache: half of it at most. A 4K screen's view
+// with a margin of a quarter view on each side takes 75 MiB.
+inline constexpr std::size_t REGION_PICTURE_BUDGET = PICTURE_CACHE_BUDGET / 2;
 inline constexpr std::size_t PICTURE_MEMORY_BUDGET = PICTURE_CACHE_BUDGET + DECODED_MEMO_BUDGET + WORK_IN_FLIGHT_BUDGET;

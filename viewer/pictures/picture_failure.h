@@ -16,7 +16,8 @@ struct PictureFailure {
         repeated_chunk,    // a chunk that may come once comes again
         trailing_data,     // the pixel data runs on far past the last row
         unsupported,       // a critical chunk this decoder does not know
-        too_large,         // more than a page may cost to decode
+        too_large,         // more than a page may cost to decode, or to keep in memory for a zoomed view
+        off_the_page,      // a zoomed view's region lies wholly outside the page
         out_of_memory,
         out_of_resources,  // the system refused a thread or another resource besides memory
         stopped,           // the load was asked to stop

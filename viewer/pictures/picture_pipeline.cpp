@@ -22,6 +22,8 @@ PicturePipeline::PicturePipeline(QObject* context, PictureDelivery deliver, Pict
 {
     if (!load_)
         load_ = [this](const PictureJob& job, bool shown, std::stop_token stop) {
+            if (job.key.zoomed())
+                return decoder_.load_region(job.file, job.key.scale, job.key.region, std::move(stop));
             return decoder_.load(job.file, job.target, shown, std::move(stop));
         };
     worker_ = std::jthread([this](std::stop_token quit) { run(quit); });

@@ -58,10 +58,10 @@ QImage shrunk_in_runs(QSize source, int bands, QSize target, const RowFeed& feed
     const LargeBuffer ring = large_buffer(row_bytes * std::size_t(runs.slots));
     RowHandoff rows(ring.get(), row_bytes, runs.slots, runs.threads);
     const RunsShrink shrink{rows, runs, source, target, ResultLines(result)};
-    const auto taps = LanczosAcross::taps_for(source.width(), target.width());
+    const ResampleRegion plan = ResampleRegion::whole(source, target);
     std::vector<std::optional<LanczosBand>> made(std::size_t(runs.threads));
     share_out(rows, runs.threads, feed, [&](int reader) {
-        make_shrink_runs(shrink, reader, made[std::size_t(reader)].emplace(source, bands, target, kernels, taps));
+        make_shrink_runs(shrink, reader, made[std::size_t(reader)].emplace(plan, bands, kernels));
     }, [&](const std::uint8_t* samples) {
         std::memcpy(slot_or_stop(rows), samples, row_bytes);
         rows.publish();

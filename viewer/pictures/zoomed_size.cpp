@@ -1,10 +1,19 @@
 #include "viewer/pictures/zoomed_size.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+
+namespace {
+
+int zoomed_side(int side, double scale)
+{
+    return int(std::clamp(std::lround(side * scale), 1L, long(INT_MAX)));
+}
+
+}  // namespace
 
 QSize zoomed_size(QSize page, double scale)
 {
-    const auto side = [&](int length) { return std::max(1, int(std::lround(length * scale))); };
-    return {side(page.width()), side(page.height())};
+    return {zoomed_side(page.width(), scale), zoomed_side(page.height(), scale)};
 }

@@ -122,7 +122,9 @@ void ComicViewerApp::_want_pictures()
         shown = std::move(ahead.front());
         ahead.erase(ahead.begin());
     }
-    ahead.insert(ahead.end(), _pictures_wanted_ahead.begin(), _pictures_wanted_ahead.end());
+    for (const PictureJob& job : _pictures_wanted_ahead)
+        if (!_image_cache->contains(job.key))
+            ahead.push_back(job);
     _picture_pipeline->want(std::move(shown), std::move(ahead));
 }
 
@@ -205,7 +207,8 @@ void ComicViewerApp::_on_picture_ready(const PictureJob& job, ScaledPageImage re
     _page_progress->stop();
     if (image) {
         _draw_page_picture({job.key, *image, result.page_size}, job.file);
-        _want_pictures();
+        if (!_page_view->wanted().empty())
+            _want_pictures();
         return;
     }
     _clear_page_pictures();
