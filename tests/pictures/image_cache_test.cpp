@@ -111,3 +111,22 @@ TEST(ImageCache, TheLargestPictureOfAFileAtAnySizeAndOnlyOfThatFile)
     EXPECT_FALSE(cache.largest_of(QStringLiteral("Orvel 1"), "1-5.png"));
     EXPECT_FALSE(cache.largest_of(QStringLiteral("Orvel 3"), "1-3.png"));
 }
+
+TEST(ImageCache, ZoomedPicturesKeepToTheirShareAndNeverStandForAWholePage)
+{
+    ImageCache cache(4000, 1000);  // room for ten pictures, of which two zoomed ones
+    const auto zoomed = [](int x) { return ImageCacheKey(QStringLiteral("Orvel 1"), "1-1.png", {880, 460}, 1.0, 2.0, {x, 0, 10, 10}); };
+    cache.insert(key("1-1.png"), picture());
+    cache.insert(key("1-3.png"), picture());
+    for (int x = 0; x < 5; ++x)
+        cache.insert(zoomed(x), picture(Qt::blue));
+    EXPECT_EQ(cache.size(), 4u) << "the two whole pages and the two newest zoomed pictures";
+    EXPECT_TRUE(cache.contains(key("1-1.png")));
+    EXPECT_TRUE(cache.contains(zoomed(4)));
+    EXPECT_TRUE(cache.contains(zoomed(3)));
+    EXPECT_FALSE(cache.contains(zoomed(2)));
+    EXPECT_EQ(cache.bytes(), 1600u);
+    cache.insert(zoomed(9), QPixmap(20, 20));
+    EXPECT_TRUE(cache.contains(zoomed(9))) << "the newest stays even over the share";
+    EXPECT_EQ(cache.largest_of(QStringLiteral("Orvel 1"), "1-1.png")->key, key("1-1.png")) << "a zoomed picture is a part";
+}

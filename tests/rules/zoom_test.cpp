@@ -71,9 +71,9 @@ TEST(ZoomView, WantsWhatIsInSightAndAMarginWithinThePage)
 {
     const ZoomView view{{4000, 2800}, {1000, 800}, {1000, 0}};
     EXPECT_EQ(view.visible(), QRect(1000, 0, 1000, 800));
-    EXPECT_EQ(view.wanted_region(), QRect(750, 0, 1500, 1000));
+    EXPECT_EQ(view.wanted_region(), QRect(875, 0, 1250, 900));
     const ZoomView corner{{1200, 900}, {1000, 800}, {200, 100}};
-    EXPECT_EQ(corner.wanted_region(), QRect(0, 0, 1200, 900));
+    EXPECT_EQ(corner.wanted_region(), QRect(75, 0, 1125, 900));
 }
 
 TEST(ZoomView, ZoomingAboutAPointKeepsThePagePointUnderIt)

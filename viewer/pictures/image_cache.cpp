@@ -1,5 +1,7 @@
 #include "viewer/pictures/image_cache.h"
 
+#include <iterator>
+
 namespace {
 
 std::size_t pixmap_bytes(const QPixmap& image)
@@ -9,7 +11,10 @@ std::size_t pixmap_bytes(const QPixmap& image)
 
 }  // namespace
 
-ImageCache::ImageCache(std::size_t budget_bytes) : budget_(budget_bytes) {}
+ImageCache::ImageCache(std::size_t budget_bytes, std::size_t zoomed_budget_bytes)
+    : budget_(budget_bytes), zoomed_budget_(zoomed_budget_bytes)
+{
+}
 
 std::optional<QPixmap> ImageCache::find(const ImageCacheKey& key)
 {
@@ -49,15 +54,27 @@ void ImageCache::insert(const ImageCacheKey& key, const QPixmap& image, QSize pa
     recency_.push_front(Entry{key, image, bytes, page_size});
     index_.emplace(key, recency_.begin());
     bytes_ += bytes;
+    if (key.zoomed())
+        zoomed_bytes_ += bytes;
     evict_over_budget();
 }
 
 void ImageCache::evict_over_budget()
 {
-    while (bytes_ > budget_ && recency_.size() > 1) {
-        const Entry& oldest = recency_.back();
-        bytes_ -= oldest.bytes;
-        index_.erase(oldest.key);
-        recency_.pop_back();
-    }
+    for (auto it = std::prev(recency_.end()); zoomed_bytes_ > zoomed_budget_ && it != recency_.begin();)
+        if (it->key.zoomed())
+            erase(it--);
+        else
+            --it;
+    while (bytes_ > budget_ && recency_.size() > 1)
+        erase(std::prev(recency_.end()));
+}
+
+void ImageCache::erase(std::list<Entry>::iterator entry)
+{
+    bytes_ -= entry->bytes;
+    if (entry->key.zoomed())
+        zoomed_bytes_ -= entry->bytes;
+    index_.erase(entry->key);
+    recency_.erase(entry);
 }

@@ -20,7 +20,9 @@ class ImageCache {
 public:
     static constexpr std::size_t DEFAULT_BUDGET_BYTES = PICTURE_CACHE_BUDGET;
 
-    explicit ImageCache(std::size_t budget_bytes = DEFAULT_BUDGET_BYTES);
+    // Zoomed views' pictures are held within a share of their own, the oldest of them going first.
+    explicit ImageCache(std::size_t budget_bytes = DEFAULT_BUDGET_BYTES,
+                        std::size_t zoomed_budget_bytes = ZOOMED_PICTURES_BUDGET);
 
     // Marks the entry as the most recently used.
     std::optional<QPixmap> find(const ImageCacheKey& key);
@@ -46,9 +48,12 @@ private:
     };
 
     void evict_over_budget();
+    void erase(std::list<Entry>::iterator entry);
 
     std::size_t budget_;
+    std::size_t zoomed_budget_;
     std::size_t bytes_ = 0;
+    std::size_t zoomed_bytes_ = 0;
     std::list<Entry> recency_;  // most recently used first
     std::map<ImageCacheKey, std::list<Entry>::iterator> index_;
 };

@@ -7,6 +7,10 @@
 // One memory budget for everything the picture pipeline holds.
 // Shrunk pages, shown and prepared ahead.
 inline constexpr std::size_t PICTURE_CACHE_BUDGET = 256 * MIB;
+// Of those, the pictures of parts of zoomed pages: the one in sight and a few at hand for a pan
+// back. They are made again cheaply from the decoded page, and a zoom that held every step's
+// would grow with each.
+inline constexpr std::size_t ZOOMED_PICTURES_BUDGET = 12 * MIB;
 // The decoded picture of the page shown last, kept so that a resize costs a shrink only.
 inline constexpr std::size_t DECODED_MEMO_BUDGET = 192 * MIB;
 // The one job in flight: its shrunk picture and the rows between decoding and shrinking.

@@ -28,7 +28,7 @@ QRect ZoomView::visible() const { return QRect(origin, box).intersected(QRect(QP
 
 QRect ZoomView::wanted_region() const
 {
-    const int dx = box.width() / 4, dy = box.height() / 4;
+    const int dx = box.width() / 8, dy = box.height() / 8;
     return visible().adjusted(-dx, -dy, dx, dy).intersected(QRect(QPoint(0, 0), page));
 }
 

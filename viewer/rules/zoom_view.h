@@ -21,7 +21,7 @@ struct ZoomView {
     QPoint page_position() const;
     // The part of the page in sight.
     QRect visible() const;
-    // What to make for the view: what is in sight and a quarter of the box around it, within the page,
+    // What to make for the view: what is in sight and an eighth of the box around it, within the page,
     // so that a short pan needs nothing new.
     QRect wanted_region() const;
 };
