@@ -26,6 +26,7 @@ class QGridLayout;
 class ImageCache;
 class IntroPlayer;
 class LogEcho;
+class PageOverview;
 class PageProgress;
 class PicturePipeline;
 class TextMemo;
@@ -65,6 +66,10 @@ public:
     void first_page();
     void last_page();
     void toggle_fullscreen();
+    // The overviews, on the viewer screen only: of a page by its number, of every page, of the keys.
+    void show_go_to_page();
+    void toggle_page_overview();
+    void show_keys_help();
 
     void _on_canvas_resize();
 
@@ -133,6 +138,7 @@ private:
     void _turn_back();
     void _turn_forward();
     void _bind_viewer_input();
+    void _bind_overview_keys();
     bool _on_canvas_mouse(QEvent* event);
     bool _on_side_button(QObject* watched, QEvent* event);
     void _on_picture_ready(const PictureJob& job, ScaledPageImage result, bool shown);
@@ -155,4 +161,5 @@ private:
     std::optional<CachedPicture> _held_picture;  // the exact picture last drawn; stands in should the cache drop it
     PageProgress* _page_progress = nullptr;  // the bar shown while the awaited picture is long in coming
     WheelSteps _wheel_steps;
+    PageOverview* _page_overview = nullptr;  // made when first asked for, as it holds threads
 };
