@@ -139,6 +139,7 @@ private:
     void _turn_forward();
     void _bind_viewer_input();
     void _bind_overview_keys();
+    bool _page_overview_shown() const;
     bool _on_canvas_mouse(QEvent* event);
     bool _on_side_button(QObject* watched, QEvent* event);
     void _on_picture_ready(const PictureJob& job, ScaledPageImage result, bool shown);

@@ -191,6 +191,8 @@ TEST_F(OverviewKeys, TOrEscapeClosesTheOverviewWithNothingChanged)
         press({"T", Qt::Key_T});
         ASSERT_TRUE(overview_list());
         press({"Right", Qt::Key_Right});
+        side_button(overview_list()->viewport(), Qt::ForwardButton);
+        EXPECT_EQ(app().page_index, 1) << "no page turns under the overview";
         press(closing);
         EXPECT_FALSE(overview_list());
         expect_viewer_at(1);

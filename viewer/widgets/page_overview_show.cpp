@@ -28,6 +28,8 @@ PageOverviewModel::PictureFile picture_files(fs::path folder_path, QString episo
 
 }  // namespace
 
+bool ComicViewerApp::_page_overview_shown() const { return _page_overview && _page_overview->isVisible(); }
+
 void ComicViewerApp::toggle_page_overview()
 {
     if (!_viewer_shown() || pages.empty())
