@@ -100,6 +100,22 @@ TEST_F(PageOverviewEndToEnd, ShowsEveryPageToAScreenReaderAndOnScreenAndOpensThe
     EXPECT_GT(pixels_of(display, window, third), 100000) << "Escape closes the overview and stays in the viewer";
 }
 
+TEST_F(PageOverviewEndToEnd, QuestionMarkShowsTheKeysAndF1ClosesThem)
+{
+    make_episode_folders(base_.path());
+    write_png(spread(base_.path(), 0), solid_image(400, 300, Qt::red));
+    VirtualDisplay display;
+    ViewerRun run(display, link_viewer_into(base_.path()));
+    const QString window = open_episode(display, run, 1);
+    display.press_keys(window, {QStringLiteral("question")});
+    const std::optional<QString> help = display.wait_for_window(QStringLiteral("Keys and mouse"), 10000);
+    ASSERT_TRUE(help) << "? as typed, with Shift";
+    display.press_keys(*help, {QStringLiteral("F1")});
+    QThread::msleep(500);
+    EXPECT_FALSE(display.wait_for_window(QStringLiteral("Keys and mouse"), 500)) << "F1 closed it";
+    EXPECT_TRUE(display.wait_for_window(kTitle, 500)) << "and the viewer stays";
+}
+
 TEST_F(PageOverviewEndToEnd, AnOverviewOfTenThousandSpreadsOpensAndScrollsWithoutAPause)
 {
     constexpr int MANY = 10000;

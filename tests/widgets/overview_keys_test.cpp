@@ -201,6 +201,30 @@ TEST_F(OverviewKeys, TOrEscapeClosesTheOverviewWithNothingChanged)
     }
 }
 
+TEST_F(OverviewKeys, TheKeysActWhileATextPanelHasTheFocus)
+{
+    const struct {
+        Keys keys;
+        const char* opened;
+    } cases[] = {{kGoToPageKeys[0], "go_to_page"}, {kGoToPageKeys[1], "go_to_page"}, {{"T", Qt::Key_T}, "page_overview"},
+                 {kHelpKeys[0], "keys_help"}, {kHelpKeys[1], "keys_help"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys.what);
+        reopen_at(0);
+        QTest::mouseClick(app().left_text->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        ASSERT_EQ(QApplication::focusWidget(), app().left_text);
+        press(c.keys);
+        QWidget* opened = shown<QWidget>(c.opened);
+        ASSERT_TRUE(opened);
+        if (opened->isWindow())
+            activate(opened);
+        press({"Escape", Qt::Key_Escape});
+        QTest::qWait(10);
+        EXPECT_FALSE(shown<QWidget>(c.opened));
+        expect_viewer_at(0);
+    }
+}
+
 TEST_F(OverviewKeys, NoneOfTheKeysActsOnTheMenuBeforeOpeningOrInTheLogWindow)
 {
     const Keys all[] = {kGoToPageKeys[0], kGoToPageKeys[1], {"T", Qt::Key_T}, kHelpKeys[0], kHelpKeys[1]};
