@@ -1,9 +1,22 @@
 #include "viewer/pictures/thumbnail_loader.h"
 
+#include "viewer/pictures/png_open.h"
 #include "viewer/pictures/threaded_shrink.h"
 
 #include <algorithm>
 #include <utility>
+
+namespace {
+
+// What decoding the file may hold at once: all its rows at worst, as an interlaced picture is
+// decoded whole; nothing for a file that fails before it decodes.
+std::uint64_t decode_cost(const std::filesystem::path& file)
+{
+    const OpenedPng opened = open_png(file);
+    return opened.decoder ? opened.decoder->decoded_bytes() : 0;
+}
+
+}  // namespace
 
 ThumbnailLoader::ThumbnailLoader(QObject* context, ThumbnailDelivery deliver, int workers, ThumbnailMaker make)
     : context_(context), deliver_(std::move(deliver)), make_(std::move(make)), running_(std::max(1, workers))
@@ -12,8 +25,7 @@ ThumbnailLoader::ThumbnailLoader(QObject* context, ThumbnailDelivery deliver, in
         for (std::size_t worker = 0; worker < running_.size(); ++worker)
             decoders_.push_back(std::make_unique<PageDecoder>(1));
         make_ = [this](int worker, const ThumbnailJob& job, std::stop_token stop) {
-            return decoders_[std::size_t(worker)]->load(job.file, QSize(THUMBNAIL_SIDE, THUMBNAIL_SIDE), false,
-                                                       std::move(stop));
+            return decoded_thumbnail(worker, job, stop);
         };
     }
     for (std::size_t worker = 0; worker < running_.size(); ++worker)
@@ -32,6 +44,15 @@ ThumbnailLoader::~ThumbnailLoader()
     for (std::jthread& worker : workers_)
         worker.request_stop();
     workers_.clear();  // joins
+}
+
+// Called on worker thread `worker`.
+ScaledPageImage ThumbnailLoader::decoded_thumbnail(int worker, const ThumbnailJob& job, const std::stop_token& stop)
+{
+    const std::optional<DecodeGate::Ticket> room = gate_.enter(decode_cost(job.file), stop);
+    if (!room)
+        return {std::nullopt, {PictureFailure::Kind::stopped, "stopped"}};
+    return decoders_[std::size_t(worker)]->load(job.file, QSize(THUMBNAIL_SIDE, THUMBNAIL_SIDE), false, stop);
 }
 
 int ThumbnailLoader::default_workers() { return shrink_threads_here(); }

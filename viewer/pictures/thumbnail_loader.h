@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/rules/constants.h"
+#include "viewer/pictures/decode_gate.h"
 #include "viewer/pictures/page_image.h"
 
 #include <QObject>
@@ -20,6 +22,10 @@
 // A thumbnail fits this many device pixels on its long side, so one costs at most 256 KiB.
 inline constexpr int THUMBNAIL_SIDE = 256;
 
+// The workers' decodes side by side hold at most this much, as far as their headers tell: as much
+// as one interlaced page may take alone, held whole.
+inline constexpr std::uint64_t THUMBNAIL_DECODE_BUDGET = 256 * MIB;
+
 // One thumbnail to make: the page entry's place in the episode and its picture's file.
 struct ThumbnailJob {
     int index = 0;
@@ -37,7 +43,7 @@ using ThumbnailDelivery = std::function<void(std::uint64_t generation, int index
 // Makes thumbnails of page files on worker threads of its own, in the order last wished for, and
 // hands them back as values through the context object's event loop. Owns the threads: stopped
 // and joined when the loader goes. Unless a maker is given, each worker decodes with its own
-// PageDecoder, which keeps nothing between files.
+// PageDecoder, which keeps nothing between files, once the others leave room for its decode.
 class ThumbnailLoader {
 public:
     ThumbnailLoader(QObject* context, ThumbnailDelivery deliver, int workers, ThumbnailMaker make = {});
@@ -61,6 +67,7 @@ private:
         std::stop_source stop;
     };
 
+    ScaledPageImage decoded_thumbnail(int worker, const ThumbnailJob& job, const std::stop_token& stop);
     void run(int worker, const std::stop_token& quit);
     void finish(int worker, ScaledPageImage result);
 
@@ -68,6 +75,7 @@ private:
     ThumbnailDelivery deliver_;
     ThumbnailMaker make_;
     std::vector<std::unique_ptr<PageDecoder>> decoders_;  // one per worker, when no maker is given
+    DecodeGate gate_{THUMBNAIL_DECODE_BUDGET};
     // Guards everything below but the threads; the GUI thread (want, idle) and the workers share it.
     mutable std::mutex mutex_;
     std::condition_variable_any wake_;
