@@ -27,6 +27,7 @@ class QGridLayout;
 class ImageCache;
 class IntroPlayer;
 class LogEcho;
+class PageOverview;
 class PageProgress;
 class PageView;
 class PicturePipeline;
@@ -67,6 +68,10 @@ public:
     void first_page();
     void last_page();
     void toggle_fullscreen();
+    // The overviews, on the viewer screen only: of a page by its number, of every page, of the keys.
+    void show_go_to_page();
+    void toggle_page_overview();
+    void show_keys_help();
 
     void _on_canvas_resize();
 
@@ -137,6 +142,8 @@ private:
     void _turn_pages(int steps);
     void _bind_viewer_input();
     void _bind_zoom_input();
+    void _bind_overview_keys();
+    bool _page_overview_shown() const;
     bool _on_canvas_mouse(QEvent* event);
     bool _on_canvas_drag(QEvent* event);
     bool _on_canvas_touch(QEvent* event);
@@ -175,4 +182,5 @@ private:
     };
     std::optional<CanvasGesture> _gesture;
     WheelSteps _wheel_steps;
+    PageOverview* _page_overview = nullptr;  // made when first asked for, as it holds threads
 };

@@ -23,6 +23,7 @@ void ComicViewerApp::_bind_keys()
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, operation);
     }
+    _bind_overview_keys();
 }
 
 void ComicViewerApp::toggle_fullscreen()

@@ -6,6 +6,7 @@
 #include <QDBusObjectPath>
 #include <QDBusReply>
 
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -56,6 +57,13 @@ QString text_of(const QDBusConnection& bus, const Object& object)
     return text.value().replace(QChar::ParagraphSeparator, u'\n');
 }
 
+QString name_of(const QDBusConnection& bus, const Object& object)
+{
+    const QDBusReply<QVariant> name = ask(bus, object, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                          QStringLiteral("Get"), {ACCESSIBLE, QStringLiteral("Name")});
+    return name.value().toString();
+}
+
 QString bus_name_of(const QDBusConnection& bus, qint64 pid)
 {
     for (const QString& name : bus.interface()->registeredServiceNames().value()) {
@@ -83,4 +91,25 @@ QStringList accessible_texts(const QDBusConnection& bus, qint64 pid)
             pending.push_back(std::move(child));
     }
     return texts;
+}
+
+std::optional<QStringList> accessible_child_names(const QDBusConnection& bus, qint64 pid, const QString& name)
+{
+    const QString bus_name = bus_name_of(bus, pid);
+    if (bus_name.isEmpty())
+        return std::nullopt;
+    std::deque<Object> pending{{bus_name, QStringLiteral("/org/a11y/atspi/accessible/root")}};
+    while (!pending.empty()) {
+        const Object object = pending.front();
+        pending.pop_front();
+        const std::vector<Object> children = children_of(bus, object);
+        if (name_of(bus, object) == name) {
+            QStringList names;
+            for (const Object& child : children)
+                names << name_of(bus, child);
+            return names;
+        }
+        pending.insert(pending.end(), children.begin(), children.end());
+    }
+    return std::nullopt;
 }

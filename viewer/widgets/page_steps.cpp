@@ -18,10 +18,11 @@ void ComicViewerApp::next_page()
     _render_current_page();
 }
 
-// The keys and mouse buttons beyond the arrows turn pages only on the viewer screen.
+// The keys and mouse buttons beyond the arrows turn pages only on the viewer screen, and never
+// under the page overview, whose marked page would be stale.
 void ComicViewerApp::_go_to_page(int index)
 {
-    if (!_viewer_shown() || pages.empty() || index == page_index)
+    if (!_viewer_shown() || _page_overview_shown() || pages.empty() || index == page_index)
         return;
     page_index = index;
     _render_current_page();
