@@ -211,7 +211,7 @@ void expect_within_one_level_of_a_plain_lanczos3(const QImage& image, QSize sour
     for (int y = 0; y < source.height(); ++y)
         for (int x = 0; x < source.width(); ++x)
             picture.pixels.push_back(premultiplied_bgra(pixel(x, y)));
-    const FloatPicture expected = lanczos3_shrink(picture, image.width(), image.height());
+    const FloatPicture expected = lanczos3_resized(picture, image.width(), image.height());
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const auto level = [&](std::size_t ch) { return std::clamp(std::round(expected.at(x, y)[ch]), 0.0, 255.0); };
