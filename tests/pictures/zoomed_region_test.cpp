@@ -46,7 +46,9 @@ std::string described(QSize page, int bands, double scale, QRect region)
 const struct PageCase {
     QSize size;
     int bands;
-} PAGES[] = {{{37, 23}, 4}, {{64, 41}, 3}, {{50, 30}, 1}, {{29, 31}, 2}, {{203, 17}, 4}};
+} PAGES[] = {{{37, 23}, 4}, {{64, 41}, 3}, {{50, 30}, 1}, {{29, 31}, 2}, {{203, 17}, 4},
+             // Rows so wide that the whole shrink narrows them a stretch at a time, and a region does not.
+             {{100000, 2}, 4}};
 
 // Regions of the zoomed page: its corners and edges, a single pixel, odd sizes and places, and
 // regions that reach past the page.
@@ -83,7 +85,7 @@ TEST(ZoomedRegion, UpToTheFilesOwnSizeIsTheWholeShrinkCutToTheRegionBitForBit)
 {
     for (const PageCase& c : PAGES) {
         const DecodedPicture page = varied_page(c.size, c.bands);
-        for (const double scale : {0.3, 0.5, 0.77, 1.0})
+        for (const double scale : {0.3, 0.5, 0.77, 1.0, 0.01})
             for (const LanczosKernels* kernels : runnable_lanczos_kernels()) {
                 const QSize whole = zoomed_size(c.size, scale);
                 const QImage shrunk = *shrunk_in_bands(c.size, c.bands, whole, [&](int y) { return page.row(y); }, 1, {},
@@ -93,6 +95,10 @@ TEST(ZoomedRegion, UpToTheFilesOwnSizeIsTheWholeShrinkCutToTheRegionBitForBit)
                     const QRect cut = region & QRect(QPoint(), whole);
                     for (const int threads : {1, 3, 8}) {
                         const QImage made = zoomed(page, scale, region, threads, *kernels);
+                        // A page a pixel wide leaves some regions nothing of it.
+                        ASSERT_EQ(made.isNull(), cut.isEmpty()) << described(c.size, c.bands, scale, region);
+                        if (cut.isEmpty())
+                            continue;
                         ASSERT_EQ(made.size(), cut.size()) << described(c.size, c.bands, scale, region);
                         EXPECT_EQ(pixels(made), pixels(shrunk.copy(cut)))
                             << described(c.size, c.bands, scale, region) << " on " << threads << " threads, "
