@@ -82,7 +82,8 @@ TEST(LanczosWeights, SumToOneAndStayWithinTheLineAtEveryFactor)
 {
     const struct {
         int in, out;
-    } cases[] = {{2, 1}, {3, 2}, {7, 3}, {1000, 999}, {900, 900}, {37, 1}, {20000, 50}, {45000, 100}, {1'000'000, 3}};
+    } cases[] = {{2, 1},    {3, 2},     {7, 3},    {1000, 999}, {900, 900}, {37, 1}, {20000, 50}, {45000, 100},
+                 {1'000'000, 3}, {3, 7}, {100, 250}, {1, 5}, {17, 136}, {999, 1000}};
     for (const auto& c : cases)
         for (int o = 0; o < c.out; ++o) {
             const LanczosTaps taps = lanczos3_taps(o, c.in, c.out);
@@ -91,6 +92,20 @@ TEST(LanczosWeights, SumToOneAndStayWithinTheLineAtEveryFactor)
             ASSERT_GE(taps.first, 0);
             ASSERT_LE(taps.first + int(taps.weights.size()), c.in);
             ASSERT_LE(int(taps.weights.size()), max_lanczos3_taps(c.in, c.out));
+        }
+}
+
+// Enlarging, an output away from the edges weighs the six inputs within 3 of its centre, whatever
+// the factor: a kernel squeezed by it would weigh fewer and leave the picture blocky.
+TEST(LanczosWeights, EnlargingTheKernelKeepsItsOwnWidth)
+{
+    for (const int out : {150, 200, 399})
+        for (int o = 20; o < out - 20; ++o) {
+            const double centre = (o + 0.5) * 100 / out - 0.5;
+            const LanczosTaps taps = lanczos3_taps(o, 100, out);
+            const int inside = int(std::ceil(centre + 3) - std::floor(centre - 3)) - 1;
+            EXPECT_EQ(int(taps.weights.size()), inside) << "100 to " << out << " at " << o;
+            EXPECT_EQ(taps.first, int(std::floor(centre - 3)) + 1) << "100 to " << out << " at " << o;
         }
 }
 
@@ -211,7 +226,7 @@ void expect_within_one_level_of_a_plain_lanczos3(const QImage& image, QSize sour
     for (int y = 0; y < source.height(); ++y)
         for (int x = 0; x < source.width(); ++x)
             picture.pixels.push_back(premultiplied_bgra(pixel(x, y)));
-    const FloatPicture expected = lanczos3_shrink(picture, image.width(), image.height());
+    const FloatPicture expected = lanczos3_resized(picture, image.width(), image.height());
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const auto level = [&](std::size_t ch) { return std::clamp(std::round(expected.at(x, y)[ch]), 0.0, 255.0); };

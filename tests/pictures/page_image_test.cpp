@@ -147,7 +147,7 @@ TEST_P(LanczosPixels, MatchAPlainPremultipliedLanczos3)
             const double a = p[3] / 255.0;
             source.pixels.push_back({p[0] * a, p[1] * a, p[2] * a, double(p[3])});
         }
-    const FloatPicture expected = lanczos3_shrink(source, target.width(), target.height());
+    const FloatPicture expected = lanczos3_resized(source, target.width(), target.height());
 
     std::array<double, 4> total_difference{};
     for (int y = 0; y < target.height(); ++y)

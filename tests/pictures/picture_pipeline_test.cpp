@@ -171,6 +171,36 @@ TEST(PicturePipeline, DecodesPagesOnItsWorkerThread)
     EXPECT_EQ(pipeline.decode_count(), 1u);
 }
 
+// A zoomed view's job: the region of the page at its scale, from the page kept for the fitted one.
+TEST(PicturePipeline, AZoomedJobGetsItsRegionOfThePageKeptForTheFittedOne)
+{
+    const TempDir dir;
+    write_png(dir / "1-1.png", solid_image(40, 20, Qt::blue));
+    const struct {
+        double scale;
+        QRect region;
+        QSize size;
+    } jobs[] = {{0.0, {}, {20, 10}}, {3.0, {10, 5, 60, 50}, {60, 50}}, {8.0, {300, 100, 50, 70}, {20, 60}}};
+    QObject context;
+    std::optional<QImage> arrived;
+    PicturePipeline pipeline(&context, [&](const PictureJob&, ScaledPageImage result, bool) {
+        arrived = result.image;
+    });
+    for (const auto& j : jobs) {
+        const QSize target = j.scale > 0 ? QSize(40, 20) * j.scale : QSize(20, 20);
+        arrived.reset();
+        pipeline.want(PictureJob{{QStringLiteral("Orvel 1"), "1-1.png", {20, 20}, 1.0, j.scale, j.region},
+                                 dir / "1-1.png", target}, {});
+        const QDeadlineTimer deadline(20s);
+        while (!arrived && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_TRUE(arrived) << j.scale;
+        EXPECT_EQ(arrived->size(), j.size) << j.scale;
+        EXPECT_EQ(arrived->pixelColor(j.size.width() / 2, j.size.height() / 2), QColor(Qt::blue)) << j.scale;
+    }
+    EXPECT_EQ(pipeline.decode_count(), 1u);
+}
+
 // A drag past a box whose shrink from the kept page has started: the shrink is stopped, its "stopped"
 // never arrives, and the picture at the newer box does.
 TEST(PicturePipeline, AShrinkFromTheKeptPageStoppedForANewerBoxHandsBackOnlyTheNewerOne)

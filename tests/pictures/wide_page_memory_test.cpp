@@ -8,17 +8,6 @@
 
 #include <iostream>
 
-namespace {
-
-// AddressSanitizer's shadow memory and its quarantine of freed blocks would count as the page's.
-#ifdef __SANITIZE_ADDRESS__
-constexpr bool PEAK_IS_THE_PAGES = false;
-#else
-constexpr bool PEAK_IS_THE_PAGES = true;
-#endif
-
-}  // namespace
-
 // Its own binary, so that the peak memory measured is this case's alone. A page of 16-bit RGBA rows
 // a million pixels wide: each row is 8 MB as filed, and a screen-wide shrink of it reads 3750
 // source pixels for every output one.
@@ -42,7 +31,7 @@ TEST(WidePage, IsShownAndShownAgainAtAnotherSizeWithinItsMemory)
     EXPECT_EQ(decoder.decode_count(), 1u);
     RecordProperty("peak_growth_mib", int(peak.growth_mib()));
     std::cout << "peak memory growth: " << peak.growth_mib() << " MiB\n";
-    if (PEAK_IS_THE_PAGES) {
+    if (PEAK_IS_THE_WORKS) {
         EXPECT_LT(peak.growth_mib(), 150);
     }
 }

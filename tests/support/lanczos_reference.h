@@ -3,8 +3,9 @@
 #include <array>
 #include <vector>
 
-// A plain separable Lanczos-3 shrink in doubles, written independently of the program's own:
-// each output sample weighs the inputs within 3 × factor of its centre, edges repeat the border.
+// A plain separable Lanczos-3 resize in doubles, written independently of the program's own: each
+// output sample weighs the inputs within 3 × factor of its centre (3 when enlarging), edges repeat
+// the border.
 struct FloatPicture {
     int width = 0;
     int height = 0;
@@ -14,4 +15,4 @@ struct FloatPicture {
     const std::array<double, 4>& at(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
 };
 
-FloatPicture lanczos3_shrink(const FloatPicture& picture, int width, int height);
+FloatPicture lanczos3_resized(const FloatPicture& picture, int width, int height);

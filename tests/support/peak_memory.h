@@ -6,6 +6,14 @@
 #include <malloc.h>
 #include <sys/resource.h>
 
+// Whether a peak measured is the work's own: AddressSanitizer's shadow memory and its quarantine of
+// freed blocks would count with it.
+#ifdef __SANITIZE_ADDRESS__
+inline constexpr bool PEAK_IS_THE_WORKS = false;
+#else
+inline constexpr bool PEAK_IS_THE_WORKS = true;
+#endif
+
 // The most resident memory the process has held so far, in MiB.
 inline double peak_mib()
 {

@@ -29,7 +29,7 @@ double mean_difference_from_reference(const QImage& shown, QSize source_size)
             const QRgb c = varied_pixel(x, y);
             source.pixels.push_back({double(qRed(c)), double(qGreen(c)), double(qBlue(c)), 255.0});
         }
-    const FloatPicture expected = lanczos3_shrink(source, shown.width(), shown.height());
+    const FloatPicture expected = lanczos3_resized(source, shown.width(), shown.height());
     double total = 0;
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x) {

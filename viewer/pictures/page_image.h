@@ -45,7 +45,8 @@ public:
     // Never throws. A zoomed view's picture: `region` of the whole page at `scale` (see
     // zoomed_region), made from the decoded picture kept, which a file not kept yet is decoded
     // into first. A page too large to keep (MAX_MEMO_BYTES) fails as too_large rather than being
-    // decoded whole for every region, as a pan would ask for one region after another.
+    // decoded whole for every region, as a pan would ask for one region after another; so does a
+    // region over REGION_PICTURE_BUDGET, and one that misses the page fails as off_the_page.
     ScaledPageImage load_region(const std::filesystem::path& file, double scale, QRect region,
                                 std::stop_token stop = {});
 

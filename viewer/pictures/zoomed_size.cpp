@@ -8,7 +8,7 @@ namespace {
 
 int zoomed_side(int side, double scale)
 {
-    return int(std::clamp(std::lround(side * scale), 1L, long(INT_MAX)));
+    return int(std::clamp<long long>(std::llround(side * scale), 1, INT_MAX));
 }
 
 }  // namespace
