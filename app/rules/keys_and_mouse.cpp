@@ -7,8 +7,8 @@ constexpr KeyAction PAGES[] = {
     {"PageUp, PageDown", "previous and next page, on the viewer screen; in a text panel that has the keyboard focus "
                          "(click into it), they scroll the text"},
     {"Home, End", "first and last page, on the viewer screen"},
-    {"mouse wheel over the page", "one page per notch: away from you back, towards you on; over a text panel it "
-                                  "scrolls the text"},
+    {"mouse wheel over the page", "one page per notch: away from you back, towards you on; over a zoomed page it "
+                                  "scrolls, over a text panel it scrolls the text"},
     {"mouse back and forward buttons", "previous and next page, on the viewer screen"},
     {"G, Ctrl+G", "go to a page by its number: Enter goes there, Escape closes the dialog with nothing changed"},
     {"T", "the page overview, a small picture of every page of the episode: the arrow keys move the selection, Enter "
