@@ -184,38 +184,44 @@ void BM_ZoomSteps(benchmark::State& state)
     }
 }
 
+// An episode of the fixture spread alone.
+struct SpreadEpisode {
+    SpreadEpisode()
+    {
+        make_episode_folders(base.path());
+        save_png(comic_spread(false), base / "Orvel 1" / "1-1.png");
+    }
+    TempDir base;
+};
+
 void BM_WheelFlood(benchmark::State& state)
 {
-    TempDir base;
-    make_episode_folders(base.path());
-    save_png(comic_spread(false), base / "Orvel 1" / "1-1.png");
+    const SpreadEpisode episode;
     for (auto _ : state) {
-        ComicViewerApp app(base.path());
+        ComicViewerApp app(episode.base.path());
         open_page(app);
         const QPointF at(700, 400);
         double longest = 0;
         Clock::time_point next = Clock::now();
         for (int notch = 0; notch < 200; ++notch) {
-            wheel(app, notch < 120 ? 1 : -1, at);
+            wheel(app, notch < 190 ? 1 : -1, at);
             next += std::chrono::milliseconds(10);
             longest = run_events_until(next, longest);
         }
         const Clock::time_point last = Clock::now();
         const double to_exact = wait_for_exact(app, last);
-        // 120 steps in reach the top; 80 out of it leave 8 / 1.25^80, below the fitted scale.
+        // 190 steps in reach the top; 10 out of it leave 8 / 1.25^10, so any notch lost shows.
         state.counters["longest_unanswered_ms"] = longest * 1e3;
-        state.counters["last_scale_won"] = app.canvas->accessibleDescription() == QStringLiteral("Fitted");
+        state.counters["last_scale_won"] = app.canvas->accessibleDescription() == QStringLiteral("Zoom 86 %");
         state.counters["to_exact_ms"] = to_exact * 1e3;
     }
 }
 
 void BM_PanAtOneToOne(benchmark::State& state)
 {
-    TempDir base;
-    make_episode_folders(base.path());
-    save_png(comic_spread(false), base / "Orvel 1" / "1-1.png");
+    const SpreadEpisode episode;
     for (auto _ : state) {
-        ComicViewerApp app(base.path());
+        ComicViewerApp app(episode.base.path());
         open_page(app);
         const QPointF centre = box_of(app).center();
         QTest::keyClick(&app, Qt::Key_1);

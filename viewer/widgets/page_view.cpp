@@ -233,24 +233,17 @@ bool PageView::pan(QPoint by)
 
 bool PageView::scroll_tenths(int tenths) { return page_ && pan({0, device_box().height() * tenths / 10}); }
 
-bool PageView::next_screenful()
-{
-    const std::optional<QPoint> next = zoomed() ? ::next_screenful(view()) : std::nullopt;
-    if (next) {
-        origin_ = QPointF(*next);
-        redraw();
-    }
-    return next.has_value();
-}
+bool PageView::next_screenful() { return move_to(zoomed() ? ::next_screenful(view()) : std::nullopt); }
 
-bool PageView::previous_screenful()
+bool PageView::previous_screenful() { return move_to(zoomed() ? ::previous_screenful(view()) : std::nullopt); }
+
+bool PageView::move_to(std::optional<QPoint> origin)
 {
-    const std::optional<QPoint> previous = zoomed() ? ::previous_screenful(view()) : std::nullopt;
-    if (previous) {
-        origin_ = QPointF(*previous);
+    if (origin) {
+        origin_ = QPointF(*origin);
         redraw();
     }
-    return previous.has_value();
+    return origin.has_value();
 }
 
 void PageView::redraw()

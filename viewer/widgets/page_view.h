@@ -86,6 +86,7 @@ private:
     ZoomView view() const;
     QRectF page_rect() const;
     void choose(std::optional<double> zoom, QPointF at);
+    bool move_to(std::optional<QPoint> origin);
     void redraw();
     void draw_zoomed();
     void draw_lens();
