@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -199,7 +200,8 @@ TEST_F(PageZoom, TheMiddleButtonHoldsALensThatLeavesTheViewAsItWas)
 
 TEST_F(PageZoom, TouchPinchesDragsAndSwipes)
 {
-    QPointingDevice* screen = QTest::createTouchDevice();
+    const std::unique_ptr<QPointingDevice> touch_screen(QTest::createTouchDevice());
+    QPointingDevice* screen = touch_screen.get();
     const QPoint centre(300, 200);
     QTest::touchEvent(viewport(), screen).press(0, QPoint(600, 200));
     QTest::touchEvent(viewport(), screen).move(0, QPoint(450, 205));
