@@ -21,6 +21,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
+class QTimer;
 class QVBoxLayout;
 class QGridLayout;
 class ImageCache;
@@ -127,8 +128,8 @@ private:
     std::vector<std::string> _folders_created;
     QVBoxLayout* _screens = nullptr;
 
-    // The viewer's own, defined in viewer/widgets/; the shell only stops the busy bar and hands on
-    // the pictures the pipeline finished.
+    // The viewer's own, defined in viewer/widgets/; the shell only stops the busy bar and the put-off
+    // render and hands on the pictures the pipeline finished.
     void _go_to_page(int index);
     void _turn_back();
     void _turn_forward();
@@ -154,5 +155,6 @@ private:
     std::optional<AwaitedPicture> _awaited_picture;
     std::optional<CachedPicture> _held_picture;  // the exact picture last drawn; stands in should the cache drop it
     PageProgress* _page_progress = nullptr;  // the bar shown while the awaited picture is long in coming
+    QTimer* _render_retry = nullptr;  // the one put-off render pending, if any
     WheelSteps _wheel_steps;
 };
