@@ -201,8 +201,9 @@ TEST(LogWindow, ShowsTheWholeHistoryThenFollowsNewLines)
     EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
 }
 
-// A file name or a failure's description with a line break cannot make a line of its own.
-TEST(LogWindow, ALineWithAControlCharacterStaysOneLineInMemoryAndInTheWindow)
+// A file name or a failure's description with a line break cannot make a line of its own, nor
+// with a bidirectional override pass for another name.
+TEST(LogWindow, ALineWithAControlOrSpoofingCharacterStaysOneLineAsWrittenInMemoryAndInTheWindow)
 {
     FullBase base;
     ComicViewerApp app(base.path());
@@ -210,11 +211,13 @@ TEST(LogWindow, ALineWithAControlCharacterStaysOneLineInMemoryAndInTheWindow)
     app.log(QStringLiteral("[Image] y\n[Open] FORGED broken.png: bad\r\tthing"));
     app.show_log_window();
     app.log(QStringLiteral("[Image] second\nline"));
+    app.log(QString::fromUtf16(u"[Image] Error loading cute\u202egnp.exe\u200b"));
     const QStringList expected{QStringLiteral("[Image] y\\n[Open] FORGED broken.png: bad\\r\\tthing"),
-                               QStringLiteral("[Image] second\\nline")};
-    EXPECT_EQ(app.log_messages.mid(app.log_messages.size() - 2), expected);
+                               QStringLiteral("[Image] second\\nline"),
+                               QStringLiteral("[Image] Error loading cute\\u202egnp.exe\\u200b")};
+    EXPECT_EQ(app.log_messages.mid(app.log_messages.size() - 3), expected);
     const QStringList shown = log_view(app)->toPlainText().split(u'\n', Qt::SkipEmptyParts);
-    EXPECT_EQ(shown.mid(shown.size() - 2), expected);
+    EXPECT_EQ(shown.mid(shown.size() - 3), expected);
 }
 
 TEST(LogWindow, OnlyOneAtATimeAndAFreshOneAfterClosing)
