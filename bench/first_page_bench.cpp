@@ -19,7 +19,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <cmath>
 #include <fstream>
+#include <iostream>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -253,6 +255,8 @@ void report(benchmark::State& state, const std::vector<double>& shown, const Yar
     const double decode = median(yardsticks.vips), worst = *std::max_element(shown.begin(), shown.end());
     state.counters["median_ms"] = median(shown) * 1e3;
     state.counters["worst_ms"] = worst * 1e3;
+    state.counters["fastest_ms"] = *std::min_element(shown.begin(), shown.end()) * 1e3;
+    state.counters["worst_per_median"] = worst / median(shown);
     state.counters["vips_ms"] = decode * 1e3;
     state.counters["median_per_vips"] = median(shown) / decode;
     state.counters["worst_per_vips"] = worst / decode;
@@ -295,6 +299,11 @@ void first_page(benchmark::State& state, const Comic& comic, const QString& labe
         state.SetIterationTime(shown.back());
     }
     report(state, shown, yardsticks);
+    // Every opening, in order, so that two kinds of opening show as two groups.
+    std::cerr << label.toStdString() << ", each opening in ms:";
+    for (const double seconds : shown)
+        std::cerr << ' ' << std::lround(seconds * 1e3);
+    std::cerr << '\n';
     state.SetLabel(QStringLiteral("%1, box %2 x %3, huge pages: %4")
                        .arg(label)
                        .arg(settled.box.width())
