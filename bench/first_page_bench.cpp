@@ -19,6 +19,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <cmath>
+#include <fstream>
+#include <iostream>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -38,6 +41,8 @@ const QRgb BOX = qRgb(0x11, 0x11, 0x11);
 constexpr int SETTLE_MS = 1000;
 constexpr auto LOOK_EVERY = std::chrono::milliseconds(2);
 constexpr auto GIVE_UP_AFTER = std::chrono::seconds(60);
+// Cold openings per spread: enough for a worst case that comes one time in a few to show.
+constexpr int FIRST_PAGES = 12;
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
@@ -222,12 +227,16 @@ double median(std::vector<double> values)
 }
 
 // Pillow's open, convert and Lanczos shrink to the box, timed inside Debian's own Python so that
-// neither starting it nor importing Pillow counts.
+// neither starting it nor importing Pillow counts, and warm: the median of three after a first,
+// as a reader's viewer written with it would run it for every page but its first. The first in a
+// fresh interpreter takes about twice as long and would flatter the program.
 double pillow_seconds(const fs::path& file, QSize box)
 {
-    const std::string script = "import sys, time\nfrom PIL import Image\nstart = time.perf_counter()\n"
-                               "Image.open(sys.argv[1]).convert('RGBA').resize((int(sys.argv[2]), int(sys.argv[3])), "
-                               "Image.LANCZOS)\nprint(time.perf_counter() - start)\n";
+    const std::string script = "import sys, time\nfrom PIL import Image\ntimes = []\nfor _ in range(4):\n"
+                               "    start = time.perf_counter()\n"
+                               "    Image.open(sys.argv[1]).convert('RGBA').resize((int(sys.argv[2]), int(sys.argv[3])), "
+                               "Image.LANCZOS)\n    times.append(time.perf_counter() - start)\n"
+                               "print(sorted(times[1:])[1])\n";
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromStdString(script),
                                                       QString::fromStdString(file.string()), QString::number(box.width()),
@@ -246,6 +255,8 @@ void report(benchmark::State& state, const std::vector<double>& shown, const Yar
     const double decode = median(yardsticks.vips), worst = *std::max_element(shown.begin(), shown.end());
     state.counters["median_ms"] = median(shown) * 1e3;
     state.counters["worst_ms"] = worst * 1e3;
+    state.counters["fastest_ms"] = *std::min_element(shown.begin(), shown.end()) * 1e3;
+    state.counters["worst_per_median"] = worst / median(shown);
     state.counters["vips_ms"] = decode * 1e3;
     state.counters["median_per_vips"] = median(shown) / decode;
     state.counters["worst_per_vips"] = worst / decode;
@@ -255,6 +266,22 @@ void report(benchmark::State& state, const std::vector<double>& shown, const Yar
         state.counters["median_per_pillow"] = median(shown) / pillow;
         state.counters["worst_per_pillow"] = worst / pillow;
     }
+}
+
+// The kernel's transparent huge page setting, which decides how a fault in a buffer that asks for
+// huge pages is served: "enabled madvise, defrag madvise" on Debian.
+std::string huge_page_setting()
+{
+    std::string setting;
+    for (const char* name : {"enabled", "defrag"}) {
+        std::ifstream file(std::string("/sys/kernel/mm/transparent_hugepage/") + name);
+        std::string line;
+        std::getline(file, line);
+        const std::size_t open = line.find('['), close = line.find(']');
+        setting += std::string(setting.empty() ? "" : ", ") + name + " " +
+                   (open < close && close != std::string::npos ? line.substr(open + 1, close - open - 1) : "unknown");
+    }
+    return setting;
 }
 
 // Each run alternates a libvips decode, Pillow's shrink and a program.
@@ -272,7 +299,17 @@ void first_page(benchmark::State& state, const Comic& comic, const QString& labe
         state.SetIterationTime(shown.back());
     }
     report(state, shown, yardsticks);
-    state.SetLabel(QStringLiteral("%1, box %2 x %3").arg(label).arg(settled.box.width()).arg(settled.box.height()).toStdString());
+    // Every opening, in order, so that two kinds of opening show as two groups.
+    std::cerr << label.toStdString() << ", each opening in ms:";
+    for (const double seconds : shown)
+        std::cerr << ' ' << std::lround(seconds * 1e3);
+    std::cerr << '\n';
+    state.SetLabel(QStringLiteral("%1, box %2 x %3, huge pages: %4")
+                       .arg(label)
+                       .arg(settled.box.width())
+                       .arg(settled.box.height())
+                       .arg(QString::fromStdString(huge_page_setting()))
+                       .toStdString());
 }
 
 // Argument: 1 for a spread with a transparent gutter.
@@ -281,7 +318,7 @@ void BM_FirstPage(benchmark::State& state)
     const bool transparent = state.range(0) != 0;
     first_page(state, Comic(transparent), transparent ? QStringLiteral("transparent") : QStringLiteral("opaque"));
 }
-BENCHMARK(BM_FirstPage)->Arg(0)->Arg(1)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPage)->Arg(0)->Arg(1)->UseManualTime()->Iterations(FIRST_PAGES)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -295,7 +332,7 @@ int main(int argc, char** argv)
         const fs::path spread = fs::absolute(argv[i]);
         benchmark::RegisterBenchmark(("BM_FirstPage/" + spread.stem().string()).c_str(), [spread](benchmark::State& state) {
             first_page(state, Comic(spread), QString::fromStdString(spread.filename().string()));
-        })->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+        })->UseManualTime()->Iterations(FIRST_PAGES)->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -44,6 +44,16 @@ void wait_until_drawn(ComicViewerApp& app)
     QCoreApplication::processEvents();
 }
 
+// In a window of a common size.
+void open_episode(ComicViewerApp& app)
+{
+    app.resize(1600, 960);
+    app.show();
+    QCoreApplication::processEvents();
+    app.open_folder(QStringLiteral("Orvel 1"));
+    wait_until_drawn(app);
+}
+
 void BM_PageThroughEpisode(benchmark::State& state)
 {
     const fs::path base = fs::temp_directory_path() / "tnwl-paging-bench";
@@ -52,11 +62,7 @@ void BM_PageThroughEpisode(benchmark::State& state)
     write_episode(base / "Orvel 1");
     for (auto _ : state) {
         ComicViewerApp app(base);
-        app.resize(1600, 960);
-        app.show();
-        QCoreApplication::processEvents();
-        app.open_folder(QStringLiteral("Orvel 1"));
-        wait_until_drawn(app);
+        open_episode(app);
         const double after_first = peak_mib();
         const auto start = std::chrono::steady_clock::now();
         for (int i = 1; i < PAGES; ++i) {
@@ -72,5 +78,39 @@ void BM_PageThroughEpisode(benchmark::State& state)
     fs::remove_all(base);
 }
 BENCHMARK(BM_PageThroughEpisode)->Iterations(1)->Unit(benchmark::kSecond);
+
+constexpr int TINY_PAGES = 20000;
+
+// Tiny spreads, each a page of its own: what the cache holds per entry beyond its pixels shows
+// here, where a few hundred bytes of pixels would hide in the count of a full-size page.
+void BM_TinyPageTurns(benchmark::State& state)
+{
+    const fs::path base = fs::temp_directory_path() / "tnwl-tiny-paging-bench";
+    fs::remove_all(base);
+    make_episode_folders(base);
+    const fs::path first = base / "Orvel 1" / "1-1.png";
+    save_png(rgb_picture(8, 6, [](int x, int y) { return Rgba{std::uint8_t(x * 30), std::uint8_t(y * 40), 90, 255}; }),
+             first);
+    for (int page = 3; page < 2 * TINY_PAGES; page += 2)
+        fs::copy_file(first, base / "Orvel 1" / ("1-" + std::to_string(page) + ".png"));
+    for (auto _ : state) {
+        ComicViewerApp app(base);
+        open_episode(app);
+        const long address_space = proc_status_kib("VmSize:"), resident = proc_status_kib("VmRSS:");
+        for (int i = 1; i < TINY_PAGES; ++i) {
+            app.next_page();
+            wait_until_drawn(app);
+        }
+        const double resident_growth = double(proc_status_kib("VmRSS:") - resident) / 1024;
+        state.counters["address_space_growth_mib"] = double(proc_status_kib("VmSize:") - address_space) / 1024;
+        state.counters["resident_growth_mib"] = resident_growth;
+        state.counters["cached_pages"] = double(app._image_cache->size());
+        state.counters["cache_counted_mib"] = double(app._image_cache->bytes()) / MIB;
+        state.counters["resident_growth_per_counted"] = resident_growth / (double(app._image_cache->bytes()) / MIB);
+        state.counters["failed_pages"] = double(app.log_messages.filter(QStringLiteral("[Render] Failed")).size());
+    }
+    fs::remove_all(base);
+}
+BENCHMARK(BM_TinyPageTurns)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

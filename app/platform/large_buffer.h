@@ -1,6 +1,6 @@
 #pragma once
 
-// Kept free of Qt: one implementation per platform, chosen by the build.
+// Kept free of Qt.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +13,7 @@ struct LargeBufferRelease {
 // A buffer of tens of megabytes, such as a whole decoded page.
 using LargeBuffer = std::unique_ptr<std::uint8_t[], LargeBufferRelease>;
 
-// Left uninitialised. Where the system offers huge pages, the buffer asks for them: filling a
-// fresh buffer page by 4 KiB page costs a fault each, thousands for a page picture, which on a
-// virtual machine took longer than decoding the picture. Throws std::bad_alloc.
+// Left uninitialised, in the system's ordinary pages. Asked for transparent huge pages, a fault
+// waited for the kernel to find or compact one, and on Debian's default setting most cold first
+// pages took two to three times as long as with plain pages. Throws std::bad_alloc.
 LargeBuffer large_buffer(std::size_t bytes);

@@ -111,6 +111,7 @@ void ComicViewerApp::_after_intro()
 void ComicViewerApp::show_menu()
 {
     _page_progress->stop();
+    _render_retry->stop();
     _lay_out_screen(menu_frame, viewer_frame);
 }
 

@@ -22,6 +22,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
+class QTimer;
 class QVBoxLayout;
 class QGridLayout;
 class ImageCache;
@@ -134,8 +135,8 @@ private:
     std::vector<std::string> _folders_created;
     QVBoxLayout* _screens = nullptr;
 
-    // The viewer's own, defined in viewer/widgets/; the shell only stops the busy bar and hands on
-    // the pictures the pipeline finished.
+    // The viewer's own, defined in viewer/widgets/; the shell only stops the busy bar and the put-off
+    // render and hands on the pictures the pipeline finished.
     void _go_to_page(int index);
     void _turn_back();
     void _turn_forward();
@@ -181,6 +182,7 @@ private:
         qreal spread = 0;   // between two fingers, while they pinch
     };
     std::optional<CanvasGesture> _gesture;
+    QTimer* _render_retry = nullptr;  // the one put-off render pending, if any
     WheelSteps _wheel_steps;
     PageOverview* _page_overview = nullptr;  // made when first asked for, as it holds threads
 };

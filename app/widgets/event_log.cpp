@@ -2,6 +2,7 @@
 
 #include "app/rules/log_echo.h"
 #include "app/rules/log_line.h"
+#include "app/rules/text_slices.h"
 #include "app/widgets/event_hook.h"
 #include "app/widgets/fonts.h"
 #include "app/widgets/text_view.h"
@@ -10,13 +11,35 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
+namespace {
+
+// The view lays out a paragraph whole, a line of megabytes for a good part of a second, but only
+// the paragraphs it shows: a line longer than a slice goes in as pieces, each a paragraph of the
+// view's own, ending where the line could wrap anyway.
+QString as_shown_in_log_window(const QString& line)
+{
+    if (line.size() <= TEXT_SLICE_SIZE)
+        return line + QLatin1Char('\n');
+    QString pieces;
+    pieces.reserve(line.size() + line.size() / TEXT_SLICE_SIZE + 1);
+    for (qsizetype from = 0; from < line.size();) {
+        const qsizetype end = slice_end(line, from);
+        pieces += QStringView(line).sliced(from, end - from);
+        pieces += QLatin1Char('\n');
+        from = end;
+    }
+    return pieces;
+}
+
+}  // namespace
+
 void ComicViewerApp::log(const QString& msg)
 {
     const QString line = as_one_log_line(msg);
     log_messages.append(line);
     _stdout_echo->write_line(line.toStdString());
     if (log_text_widget)
-        append_and_scroll_to_end(log_text_widget, line + QLatin1Char('\n'));
+        append_and_scroll_to_end(log_text_widget, as_shown_in_log_window(line));
 }
 
 void ComicViewerApp::show_log_window()
@@ -44,7 +67,7 @@ void ComicViewerApp::show_log_window()
 
     QString history;
     for (const QString& line : std::as_const(log_messages))
-        history += line + QLatin1Char('\n');
+        history += as_shown_in_log_window(line);
     append_and_scroll_to_end(text, history);
     new EventHook(window, {QEvent::Close}, [this] { on_close(); });
     window->show();

@@ -23,11 +23,16 @@ QRect available_screen(const QWidget* parent)
     return screen->availableGeometry();
 }
 
-// Half the screen is left for the title bar, the icon, the button and the window frame.
+// Half the screen is left for the title bar, the icon, the button and the window frame. Each line
+// takes a line's height at least: a text with more lines than fit is too tall without laying it
+// out, which takes a quarter of a second for a hundred thousand lines.
 bool too_tall(const QLabel& label, const QString& text, const QRect& screen)
 {
-    const QRect needed = QFontMetrics(label.font()).boundingRect(QRect(0, 0, TEXT_WIDTH, INT_MAX), Qt::TextWordWrap, text);
-    return needed.height() > screen.height() / 2;
+    const QFontMetrics metrics(label.font());
+    const int room = screen.height() / 2;
+    if ((text.count(u'\n') + 1) * qint64(std::min(metrics.height(), metrics.lineSpacing())) > room)
+        return true;
+    return metrics.boundingRect(QRect(0, 0, TEXT_WIDTH, INT_MAX), Qt::TextWordWrap, text).height() > room;
 }
 
 // The box's label is swapped for a read-only view of the same text, in the label's place.
@@ -40,7 +45,7 @@ void put_text_in_scrolling_view(QMessageBox& box, QLabel& label, const QString& 
     auto* view = make_read_only_text_view(&box, label.font());
     view->setObjectName(QStringLiteral("message_text"));
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    view->setPlainText(text);
+    replace_text(view, text);
     view->setMinimumSize(std::min(TEXT_WIDTH, screen.width() / 3), screen.height() / 2);
     grid->addWidget(view, row, column, row_span, column_span);
 }

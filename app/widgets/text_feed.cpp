@@ -1,6 +1,6 @@
 #include "app/widgets/text_feed.h"
 
-#include "app/platform/large_buffer.h"
+#include "app/platform/address_room.h"
 #include "app/rules/constants.h"
 #include "app/rules/shown_form.h"
 #include "app/rules/text_slices.h"
@@ -24,14 +24,7 @@ constexpr std::size_t SLICE_ROOM = 16 * MIB;
 
 // The toolkit does not survive running out of memory in the middle of a layout; a slice goes in
 // only where that much room is left.
-bool has_room_for_a_slice()
-{
-    try {
-        return large_buffer(SLICE_ROOM) != nullptr;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-}
+bool has_room_for_a_slice() { return address_room_for(SLICE_ROOM); }
 
 // Outside an edit block the cursor works out afterwards where it stands on screen, which costs
 // another pass over a long paragraph that it ends in.

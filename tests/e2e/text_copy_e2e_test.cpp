@@ -36,13 +36,13 @@ QString faithful_text()
 }
 
 // Opens the first episode and waits until its first page has been drawn.
-std::optional<QString> open_first_episode(const VirtualDisplay& display, ViewerRun& run)
+std::optional<QString> open_first_episode(const VirtualDisplay& display, ViewerRun& run, int pages = 2)
 {
     const std::optional<QString> window = display.wait_for_window(kTitle, 20000);
     if (!window)
         return std::nullopt;
     display.press_keys(*window, {QStringLiteral("space")});
-    if (!run.wait_for_line(QStringLiteral("[Open] Opened Orvel 1 with 2 pages."), 10000))
+    if (!run.wait_for_line(QStringLiteral("[Open] Opened Orvel 1 with %1 pages.").arg(pages), 10000))
         return std::nullopt;
     QThread::msleep(1000);
     return window;
@@ -75,30 +75,48 @@ TEST(TextCopyEndToEnd, ThePanelGivesTheClipboardTheTextAsReadWithTheKeyboardAndT
     EXPECT_TRUE(faithful_text().startsWith(*dragged)) << dragged->left(60).toStdString();
 }
 
-TEST(TextCopyEndToEnd, ALineBreakInAFileNameCannotStartALogLine)
+// Standard output gets the escapes too: a file name can neither start a line that looks like the
+// program's own nor, through a bidirectional override, read as another name.
+TEST(TextCopyEndToEnd, ALineBreakOrABidiOverrideInAFileNameCannotSpoofALogLine)
 {
+    const struct {
+        std::u16string name;
+        QString escaped;
+    } broken_pages[] = {
+        {u"y\n[Open] FORGED broken.png", QStringLiteral("y\\n[Open] FORGED broken.png")},
+        {u"z FORGED cute\u202egnp.exe\u2066.png", QStringLiteral("z FORGED cute\\u202egnp.exe\\u2066.png")},
+    };
     TempDir base;
     make_episode_folders(base.path());
     write_png(base / "Orvel 1" / "1-1.png", solid_image(200, 150, Qt::darkCyan));
-    write_file(base / "Orvel 1" / "y\n[Open] FORGED broken.png", "not a picture");
+    for (const auto& page : broken_pages)
+        write_file(base / "Orvel 1" / fs::path(page.name), "not a picture");
     VirtualDisplay display;
     ViewerRun run(display, link_viewer_into(base.path()));
-    const std::optional<QString> window = open_first_episode(display, run);
+    const std::optional<QString> window = open_first_episode(display, run, 3);
     ASSERT_TRUE(window);
-    display.press_keys(*window, {QStringLiteral("Right")});
-    QElapsedTimer clock;
-    clock.start();
     const auto names_it = [](const QString& line) { return line.contains(QStringLiteral("FORGED")); };
-    while (std::ranges::none_of(run.lines(), names_it) && clock.elapsed() < 10000)
-        QThread::msleep(100);
+    for (const auto& page : broken_pages) {
+        display.press_keys(*window, {QStringLiteral("Right")});
+        const auto names_page = [&](const QString& line) { return line.contains(page.escaped); };
+        QElapsedTimer clock;
+        clock.start();
+        while (std::ranges::none_of(run.lines(), names_page) && clock.elapsed() < 10000)
+            QThread::msleep(100);
+    }
 
     const QStringList lines = run.lines();
-    ASSERT_TRUE(std::ranges::any_of(lines, names_it)) << lines.join(u'\n').toStdString();
+    for (const auto& page : broken_pages) {
+        // Its "[Image]" line and its "[Render]" line, at every drawing.
+        EXPECT_GE(std::ranges::count_if(lines, [&](const QString& line) { return line.contains(page.escaped); }), 2)
+            << page.escaped.toStdString() << "\n" << lines.join(u'\n').toStdString();
+    }
     for (const QString& line : lines) {
         EXPECT_FALSE(line.startsWith(QStringLiteral("[Open] FORGED"))) << line.toStdString();
         EXPECT_TRUE(line.startsWith(u'[')) << line.toStdString();
         if (names_it(line)) {
-            EXPECT_TRUE(line.contains(QStringLiteral("y\\n[Open] FORGED broken.png"))) << line.toStdString();
+            EXPECT_TRUE(std::ranges::any_of(broken_pages, [&](const auto& page) { return line.contains(page.escaped); }))
+                << line.toStdString();
         }
     }
 }

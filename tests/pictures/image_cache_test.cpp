@@ -1,10 +1,17 @@
 #include "viewer/pictures/image_cache.h"
 
+#include "tests/support/peak_memory.h"
+#include "tests/support/png_fixtures.h"
+#include "tests/support/temp_dir.h"
+#include "viewer/pictures/page_image.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
-// A 10 × 10 pixmap of 32-bit pixels: 400 bytes.
+// A 10 × 10 pixmap of 32-bit pixels: 400 bytes of them.
 QPixmap picture(QColor colour = Qt::red)
 {
     QPixmap pixmap(10, 10);
@@ -13,6 +20,9 @@ QPixmap picture(QColor colour = Qt::red)
 }
 
 ImageCacheKey key(const char* file, int width = 880) { return {QStringLiteral("Orvel 1"), file, {width, 460}}; }
+
+// What an entry of picture() under key(file) holds; the same for every file name of that length.
+std::size_t held(const char* file = "1-2.png") { return ImageCache::held_bytes(key(file), picture()); }
 
 }  // namespace
 
@@ -50,17 +60,17 @@ TEST(ImageCache, AnEntryIsNeverReplaced)
     cache.insert(key("1-2.png"), picture(Qt::red));
     cache.insert(key("1-2.png"), picture(Qt::blue));
     EXPECT_EQ(cache.size(), 1u);
-    EXPECT_EQ(cache.bytes(), 400u);
+    EXPECT_EQ(cache.bytes(), held());
     EXPECT_EQ(cache.find(key("1-2.png"))->toImage().pixelColor(0, 0), QColor(Qt::red));
 }
 
 TEST(ImageCache, TheLeastRecentlyUsedGoesAboveTheBudget)
 {
-    ImageCache cache(1200);
+    ImageCache cache(3 * held());
     for (const char* file : {"1-2.png", "3-4.png", "5-6.png", "7-8.png"})
         cache.insert(key(file), picture());
     EXPECT_EQ(cache.size(), 3u);
-    EXPECT_EQ(cache.bytes(), 1200u);
+    EXPECT_EQ(cache.bytes(), 3 * held());
     EXPECT_FALSE(cache.find(key("1-2.png")));
     for (const char* file : {"3-4.png", "5-6.png", "7-8.png"})
         EXPECT_TRUE(cache.find(key(file))) << file;
@@ -68,7 +78,7 @@ TEST(ImageCache, TheLeastRecentlyUsedGoesAboveTheBudget)
 
 TEST(ImageCache, FindingAnEntryMakesItRecent)
 {
-    ImageCache cache(1200);
+    ImageCache cache(3 * held());
     for (const char* file : {"1-2.png", "3-4.png", "5-6.png"})
         cache.insert(key(file), picture());
     ASSERT_TRUE(cache.find(key("1-2.png")));
@@ -79,7 +89,7 @@ TEST(ImageCache, FindingAnEntryMakesItRecent)
 
 TEST(ImageCache, TheNewestEntryStaysEvenAloneOverTheBudget)
 {
-    ImageCache cache(300);
+    ImageCache cache(held() - 1);
     cache.insert(key("1-2.png"), picture());
     cache.insert(key("3-4.png"), picture());
     EXPECT_EQ(cache.size(), 1u);
@@ -88,10 +98,10 @@ TEST(ImageCache, TheNewestEntryStaysEvenAloneOverTheBudget)
 
 TEST(ImageCache, ManyBoxSizesStayWithinTheBudget)
 {
-    ImageCache cache(4000);
+    ImageCache cache(10 * held());
     for (int width = 400; width < 600; ++width)
         cache.insert(key("1-2.png", width), picture());
-    EXPECT_LE(cache.bytes(), 4000u);
+    EXPECT_LE(cache.bytes(), 10 * held());
     EXPECT_EQ(cache.size(), 10u);
     EXPECT_TRUE(cache.find(key("1-2.png", 599)));
 }
@@ -114,8 +124,11 @@ TEST(ImageCache, TheLargestPictureOfAFileAtAnySizeAndOnlyOfThatFile)
 
 TEST(ImageCache, ZoomedPicturesKeepToTheirShareAndNeverStandForAWholePage)
 {
-    ImageCache cache(4000, 1000);  // room for ten pictures, of which two zoomed ones
     const auto zoomed = [](int x) { return ImageCacheKey(QStringLiteral("Orvel 1"), "1-1.png", {880, 460}, 1.0, 2.0, {x, 0, 10, 10}); };
+    ImageCache probe;
+    probe.insert(zoomed(0), picture());
+    const std::size_t one = probe.bytes();
+    ImageCache cache(10 * one, 2 * one + one / 2);  // room for ten pictures, of which two zoomed ones
     cache.insert(key("1-1.png"), picture());
     cache.insert(key("1-3.png"), picture());
     for (int x = 0; x < 5; ++x)
@@ -125,8 +138,36 @@ TEST(ImageCache, ZoomedPicturesKeepToTheirShareAndNeverStandForAWholePage)
     EXPECT_TRUE(cache.contains(zoomed(4)));
     EXPECT_TRUE(cache.contains(zoomed(3)));
     EXPECT_FALSE(cache.contains(zoomed(2)));
-    EXPECT_EQ(cache.bytes(), 1600u);
+    EXPECT_EQ(cache.bytes(), 4 * one);
     cache.insert(zoomed(9), QPixmap(20, 20));
     EXPECT_TRUE(cache.contains(zoomed(9))) << "the newest stays even over the share";
     EXPECT_EQ(cache.largest_of(QStringLiteral("Orvel 1"), "1-1.png")->key, key("1-1.png")) << "a zoomed picture is a part";
+}
+
+// A tiny page's entry is mostly what it takes to keep a picture, not its pixels; counting the
+// pixels alone let the cache hold many times its budget.
+TEST(ImageCache, TinyPicturesAsTheDecoderMakesThemHoldNoMoreThanTheCacheCounts)
+{
+    const TempDir dir;
+    save_png(rgb_picture(8, 6, [](int x, int y) { return Rgba{std::uint8_t(x * 30), std::uint8_t(y * 40), 90, 255}; }),
+             dir / "1-1.png");
+    PageDecoder decoder;
+    const auto tiny_picture = [&] {
+        ScaledPageImage loaded = decoder.load(dir / "1-1.png", {880, 460}, false);
+        return QPixmap::fromImage(std::move(loaded.image.value()));
+    };
+    // The threads' stacks and the allocator's arenas, made once for all later pictures.
+    for (int warm = 0; warm < 200; ++warm)
+        tiny_picture();
+    ImageCache cache;
+    malloc_trim(0);
+    const long resident_kib = proc_status_kib("VmRSS:"), address_space_kib = proc_status_kib("VmSize:");
+    constexpr int PAGES = 5000;
+    for (int page = 1; page < 2 * PAGES; page += 2)
+        cache.insert(key(("1-" + std::to_string(page) + ".png").c_str()), tiny_picture());
+    ASSERT_EQ(cache.size(), std::size_t(PAGES));
+    const long counted_kib = long(cache.bytes() / 1024);
+    EXPECT_LE(proc_status_kib("VmRSS:") - resident_kib, counted_kib);
+    // One more arena of the allocator may come, all of it address space.
+    EXPECT_LE(proc_status_kib("VmSize:") - address_space_kib, counted_kib + 64 * 1024);
 }

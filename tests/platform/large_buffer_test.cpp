@@ -8,8 +8,7 @@ namespace {
 
 constexpr std::size_t MIB = std::size_t(1) << 20;
 
-// Around the huge page's size, where only part of a buffer may get huge pages; under
-// AddressSanitizer a byte outside what was asked for would be reported.
+// Under AddressSanitizer a byte outside what was asked for would be reported.
 TEST(LargeBuffer, HoldsEveryByteAskedForWhateverItsSize)
 {
     for (const std::size_t bytes : {std::size_t(0), std::size_t(1), 2 * MIB - 1, 2 * MIB, 2 * MIB + 1, 9 * MIB + 7}) {

@@ -22,6 +22,16 @@ inline double peak_mib()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
+// A field of /proc/self/status in KiB, such as "VmRSS:" (resident) or "VmSize:" (address space).
+inline long proc_status_kib(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(field.size()));
+    return 0;
+}
+
 // Peak resident memory from construction on, above what was resident then.
 class PeakMemory {
 public:
@@ -36,13 +46,6 @@ public:
     long growth_mib() const { return status_mib("VmHWM:") - resident_; }
 
 private:
-    static long status_mib(const std::string& field)
-    {
-        std::ifstream status("/proc/self/status");
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind(field, 0) == 0)
-                return std::stol(line.substr(field.size())) / 1024;
-        return 0;
-    }
+    static long status_mib(const std::string& field) { return proc_status_kib(field) / 1024; }
     long resident_ = 0;
 };

@@ -1,7 +1,10 @@
 #include "app/widgets/message_box.h"
 
+#include "app/widgets/text_feed.h"
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -31,8 +34,13 @@ SeenBox look_at_box_then_press_return(QMessageBox& box)
     seen.button_on_screen = ok && ok->isVisible() && screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size()));
     seen.button_is_default = ok && box.defaultButton() == ok;
     seen.box_text = box.text();
-    if (const auto* view = box.findChild<QPlainTextEdit*>(QStringLiteral("message_text")); view && view->isVisible())
+    if (auto* view = box.findChild<QPlainTextEdit*>(QStringLiteral("message_text")); view && view->isVisible()) {
+        // A long text goes in over a few turns of the event loop, while the box already answers.
+        const QDeadlineTimer deadline(10000);
+        while (!TextFeed::of(view).complete() && !deadline.hasExpired())
+            QCoreApplication::processEvents();
         seen.scrolling_text = view->toPlainText();
+    }
     QTest::keyClick(&box, Qt::Key_Return);
     seen.closed_by_return = !box.isVisible();
     return seen;

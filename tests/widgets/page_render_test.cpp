@@ -210,6 +210,7 @@ TEST_F(PageRender, NothingHappensWithoutAnEpisodeAndNoRetryIsLeftBehind)
 TEST_F(PageRender, TooSmallContentPutsTheDrawingOffUntilThereIsRoom)
 {
     const QSize too_small[] = {{49, 300}, {300, 49}};
+    app().viewer_frame->show();
     for (QSize size : too_small) {
         set_episode(QStringLiteral("Extras"), {"a"});
         app().page_label->setText(QStringLiteral("before"));

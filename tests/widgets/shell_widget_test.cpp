@@ -1,4 +1,5 @@
 #include "app/widgets/comic_viewer_app.h"
+#include "app/rules/text_slices.h"
 #include "tests/support/test_support.h"
 
 #include <QApplication>
@@ -9,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -201,8 +204,9 @@ TEST(LogWindow, ShowsTheWholeHistoryThenFollowsNewLines)
     EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
 }
 
-// A file name or a failure's description with a line break cannot make a line of its own.
-TEST(LogWindow, ALineWithAControlCharacterStaysOneLineInMemoryAndInTheWindow)
+// A file name or a failure's description with a line break cannot make a line of its own, nor
+// with a bidirectional override pass for another name.
+TEST(LogWindow, ALineWithAControlOrSpoofingCharacterStaysOneLineAsWrittenInMemoryAndInTheWindow)
 {
     FullBase base;
     ComicViewerApp app(base.path());
@@ -210,11 +214,42 @@ TEST(LogWindow, ALineWithAControlCharacterStaysOneLineInMemoryAndInTheWindow)
     app.log(QStringLiteral("[Image] y\n[Open] FORGED broken.png: bad\r\tthing"));
     app.show_log_window();
     app.log(QStringLiteral("[Image] second\nline"));
+    app.log(QString::fromUtf16(u"[Image] Error loading cute\u202egnp.exe\u200b"));
     const QStringList expected{QStringLiteral("[Image] y\\n[Open] FORGED broken.png: bad\\r\\tthing"),
-                               QStringLiteral("[Image] second\\nline")};
-    EXPECT_EQ(app.log_messages.mid(app.log_messages.size() - 2), expected);
+                               QStringLiteral("[Image] second\\nline"),
+                               QStringLiteral("[Image] Error loading cute\\u202egnp.exe\\u200b")};
+    EXPECT_EQ(app.log_messages.mid(app.log_messages.size() - 3), expected);
     const QStringList shown = log_view(app)->toPlainText().split(u'\n', Qt::SkipEmptyParts);
-    EXPECT_EQ(shown.mid(shown.size() - 2), expected);
+    EXPECT_EQ(shown.mid(shown.size() - 3), expected);
+}
+
+// A line of a hundred thousand names, as an episode of ignored files logs it, is laid out by the
+// window a piece at a time; memory keeps it whole.
+TEST(LogWindow, ALineLongerThanASliceIsShownInPiecesThatJoinToIt)
+{
+    QStringList names;
+    for (int n = 1; n <= 100000; ++n)
+        names << QStringLiteral("'1-%1.png'").arg(2 * n);
+    const QString line = QStringLiteral("[Open] Ignored files in Orvel 1: [%1]").arg(names.join(QStringLiteral(", ")));
+    for (const bool window_open_before : {false, true}) {
+        SCOPED_TRACE(window_open_before);
+        FullBase base;
+        ComicViewerApp app(base.path());
+        app.show();
+        if (window_open_before)
+            app.show_log_window();
+        app.log(line);
+        app.show_log_window();
+        EXPECT_EQ(app.log_messages.last(), line);
+        const QTextDocument* shown = log_view(app)->document();
+        QString joined;
+        for (QTextBlock block = shown->findBlock(0); block.isValid(); block = block.next()) {
+            EXPECT_LE(block.length() - 1, TEXT_SLICE_SIZE);
+            if (block.text().startsWith(QStringLiteral("[Open] Ignored")) || !joined.isEmpty())
+                joined += block.text();
+        }
+        EXPECT_EQ(joined, line);
+    }
 }
 
 TEST(LogWindow, OnlyOneAtATimeAndAFreshOneAfterClosing)

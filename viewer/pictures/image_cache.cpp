@@ -4,12 +4,19 @@
 
 namespace {
 
-std::size_t pixmap_bytes(const QPixmap& image)
-{
-    return std::size_t(image.width()) * std::size_t(image.height()) * std::size_t(image.depth()) / 8;
-}
+// Besides its pixels, an entry holds the pixmap's and its image's own data, the allocator's
+// headers and the two copies of its key, in the list and in the index: about half a kilobyte
+// measured with short names, rounded up. Tiny pictures are mostly this.
+constexpr std::size_t ENTRY_BOOKKEEPING_BYTES = 1024;
 
 }  // namespace
+
+std::size_t ImageCache::held_bytes(const ImageCacheKey& key, const QPixmap& image)
+{
+    const std::size_t pixels = std::size_t(image.width()) * std::size_t(image.height()) * std::size_t(image.depth()) / 8;
+    const std::size_t names = key.file_name.size() + std::size_t(key.episode.size()) * sizeof(QChar);
+    return pixels + ENTRY_BOOKKEEPING_BYTES + 2 * names;
+}
 
 ImageCache::ImageCache(std::size_t budget_bytes, std::size_t zoomed_budget_bytes)
     : budget_(budget_bytes), zoomed_budget_(zoomed_budget_bytes)
@@ -50,7 +57,7 @@ void ImageCache::insert(const ImageCacheKey& key, const QPixmap& image, QSize pa
 {
     if (index_.contains(key))
         return;
-    const std::size_t bytes = pixmap_bytes(image);
+    const std::size_t bytes = held_bytes(key, image);
     recency_.push_front(Entry{key, image, bytes, page_size});
     index_.emplace(key, recency_.begin());
     bytes_ += bytes;

@@ -37,7 +37,10 @@ public:
     void insert(const ImageCacheKey& key, const QPixmap& image, QSize page_size = {});
 
     std::size_t size() const { return index_.size(); }
+    // What the entries hold in all, as the budget counts it.
     std::size_t bytes() const { return bytes_; }
+    // What one entry holds: its pixels and what it takes to keep them.
+    static std::size_t held_bytes(const ImageCacheKey& key, const QPixmap& image);
 
 private:
     struct Entry {

@@ -1,22 +1,13 @@
 #include "viewer/pictures/lanczos_down.h"
 
-#include "app/platform/large_buffer.h"
-
 #include <algorithm>
 #include <new>
 
-// In a buffer of huge pages where there are any: a fresh image of several megabytes otherwise costs
-// a page fault every 4 KiB as its rows are written.
 QImage blank_lanczos_result(QSize target, bool alpha_band)
 {
-    const qsizetype line = qsizetype(target.width()) * 4;
-    LargeBuffer pixels = large_buffer(std::size_t(line) * std::size_t(target.height()));
-    QImage image(pixels.get(), target.width(), target.height(), line,
-                 alpha_band ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32,
-                 [](void* bytes) { LargeBufferRelease()(static_cast<std::uint8_t*>(bytes)); }, pixels.get());
+    QImage image(target, alpha_band ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (image.isNull())
         throw std::bad_alloc();
-    pixels.release();
     return image;
 }
 

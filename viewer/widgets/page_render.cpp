@@ -63,9 +63,13 @@ void ComicViewerApp::_render_current_page()
         return;
     const QSize area = content->size();
     if (area.width() < MIN_CONTENT_SIDE || area.height() < MIN_CONTENT_SIDE) {
-        QTimer::singleShot(RENDER_RETRY_MS, this, &ComicViewerApp::_render_current_page);
+        // Resize events can put the drawing off by the thousand: one retry stands for them all,
+        // and a screen nobody sees waits for the next opening instead.
+        if (_viewer_shown() && !_render_retry->isActive())
+            _render_retry->start();
         return;
     }
+    _render_retry->stop();
 
     const fs::path folder_path = folder_in(base, current_folder->toStdString());
     const ResolvedPage page = _resolve_page_at(folder_path, page_index);

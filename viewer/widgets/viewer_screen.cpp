@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -148,6 +149,10 @@ void ComicViewerApp::_build_viewer_frame()
     grid->addWidget(canvas, 0, 1);
     _page_progress = new PageProgress(canvas);
     _page_view = new PageView(canvas, *_image_cache, [this] { _want_pictures(); });
+    _render_retry = new QTimer(this);
+    _render_retry->setSingleShot(true);
+    _render_retry->setInterval(RENDER_RETRY_MS);
+    connect(_render_retry, &QTimer::timeout, this, &ComicViewerApp::_render_current_page);
     // A move to a screen of another pixel ratio needs pictures made for that screen.
     new EventHook(canvas, {QEvent::Resize, QEvent::Move, QEvent::ScreenChangeInternal}, [this] { _on_canvas_resize(); });
 

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <new>
 
-// Windows grants large pages only to accounts given the right to lock memory: plain memory.
 void LargeBufferRelease::operator()(std::uint8_t* bytes) const noexcept { std::free(bytes); }
 
 LargeBuffer large_buffer(std::size_t bytes)
