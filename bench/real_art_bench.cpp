@@ -3,6 +3,7 @@
 #include "bench/timed_loop.h"
 #include "tests/support/spng_reference.h"
 #include "tests/support/temp_dir.h"
+#include "viewer/pictures/png_adam7.h"
 #include "viewer/pictures/png_chunks.h"
 #include "viewer/pictures/png_open.h"
 #include "viewer/pictures/png_source.h"
@@ -51,13 +52,28 @@ struct IdatStream {
     std::size_t rows_bytes = 0;
 };
 
+// What the stream inflates to: every row with its filter byte, of each of the seven passes if
+// interlaced.
+std::size_t filtered_bytes(std::uint32_t width, std::uint32_t height, std::size_t bits, bool interlaced)
+{
+    const auto rows = [bits](std::uint32_t across, std::uint32_t down) {
+        return across == 0 ? 0 : std::size_t(down) * ((std::size_t(across) * bits + 7) / 8 + 1);
+    };
+    if (!interlaced)
+        return rows(width, height);
+    std::size_t bytes = 0;
+    for (const Adam7Pass& pass : ADAM7_PASSES)
+        bytes += rows(pass.width(width), pass.height(height));
+    return bytes;
+}
+
 IdatStream idat_stream(const QByteArray& png)
 {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(png.constData());
     const std::uint32_t width = png_uint32(bytes + 16), height = png_uint32(bytes + 20);
     const int channels[] = {1, 0, 3, 1, 2, 0, 4};
     const std::size_t bits = std::size_t(channels[bytes[25]]) * bytes[24];
-    IdatStream stream{{}, std::size_t(height) * ((std::size_t(width) * bits + 7) / 8 + 1)};
+    IdatStream stream{{}, filtered_bytes(width, height, bits, bytes[28] != 0)};
     for (std::size_t at = 8; at + 12 <= std::size_t(png.size());) {
         const std::uint32_t length = png_uint32(bytes + at);
         if (std::equal(bytes + at + 4, bytes + at + 8, "IDAT"))
