@@ -36,7 +36,7 @@ PictureFailure unknown_filter(std::uint8_t type)
 class FilteredRows {
 public:
     FilteredRows(const PngPixelFormat& format, std::uint32_t width)
-        : format_(format), width_(width), row_bytes_(format.row_bytes(width)), prior_(row_bytes_, 0),
+        : format_(format), to_samples_(format), width_(width), row_bytes_(format.row_bytes(width)), prior_(row_bytes_, 0),
           samples_(format.rows_are_samples() ? 0 : std::size_t(width) * std::size_t(format.bands))
     {
     }
@@ -58,11 +58,12 @@ public:
     // The i-th row of the window in 8-bit samples, valid until the next call.
     const std::uint8_t* samples(std::size_t i)
     {
-        return samples_of_row(format_, window_ + i * line() + 1, width_, samples_.data());
+        return to_samples_.of(window_ + i * line() + 1, width_, samples_.data());
     }
 
 private:
     const PngPixelFormat& format_;
+    PngRowSamples to_samples_;
     std::uint32_t width_;
     std::size_t row_bytes_;
     std::uint8_t* window_ = nullptr;
