@@ -1,5 +1,7 @@
 #include "viewer/pictures/png_rows.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -9,6 +11,17 @@ namespace {
 constexpr std::size_t stride_of(std::size_t bytes) { return std::bit_ceil(bytes); }
 
 std::uint16_t sample16(const std::uint8_t* p) { return std::uint16_t(p[0] << 8 | p[1]); }
+
+// Eight big-endian 16-bit samples rounded to 8 bits, each in the low byte of its lane, as to_8bit()
+// rounds them. A sample of high byte h and low byte l is 257 h + (l - h): it rounds to h, to one
+// more where l - h > 128, to one less where h - l > 128.
+__m128i rounded8(__m128i samples)
+{
+    const __m128i high = _mm_and_si128(samples, _mm_set1_epi16(0xff));  // the first byte, low in a lane
+    const __m128i past = _mm_sub_epi16(_mm_srli_epi16(samples, 8), high);
+    const __m128i up = _mm_cmpgt_epi16(past, _mm_set1_epi16(128)), down = _mm_cmplt_epi16(past, _mm_set1_epi16(-128));
+    return _mm_add_epi16(_mm_sub_epi16(high, up), down);
+}
 
 }  // namespace
 
@@ -32,12 +45,17 @@ struct PngRowKinds {
             std::memcpy(out + whole * bytes, table + row[whole] * stride, rest);
     }
 
-    // 16-bit samples without a key, rounded a sample at a time in one flat loop.
-    template <int Channels>
-    static void rounded(const PngRowSamples&, const std::uint8_t* row, std::uint32_t width, std::uint8_t* out)
+    // 16-bit samples without a key, whatever their channels: sixteen at a time, then one by one.
+    static void rounded(const PngRowSamples& self, const std::uint8_t* row, std::uint32_t width, std::uint8_t* out)
     {
-        const std::size_t samples = std::size_t(width) * Channels;
-        for (std::size_t i = 0; i < samples; ++i)
+        const std::size_t samples = std::size_t(width) * std::size_t(self.channels_);
+        std::size_t i = 0;
+        for (; i + 16 <= samples; i += 16) {
+            const __m128i first = rounded8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 2 * i)));
+            const __m128i second = rounded8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 2 * i + 16)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(first, second));
+        }
+        for (; i < samples; ++i)
             out[i] = to_8bit(sample16(row + 2 * i));
     }
 
@@ -82,12 +100,7 @@ struct PngRowKinds {
     {
         if (keyed_)
             return channels == 1 ? keyed<2, 1> : keyed<2, 3>;
-        switch (channels) {
-        case 1: return rounded<1>;
-        case 2: return rounded<2>;
-        case 3: return rounded<3>;
-        default: return rounded<4>;
-        }
+        return rounded;
     }
 
     // The pixels of each byte value, for looked_up().
@@ -112,7 +125,7 @@ struct PngRowKinds {
     }
 };
 
-PngRowSamples::PngRowSamples(const PngPixelFormat& format)
+PngRowSamples::PngRowSamples(const PngPixelFormat& format) : channels_(format.channels)
 {
     if (format.rows_are_samples())
         return;

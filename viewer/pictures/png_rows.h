@@ -22,6 +22,7 @@ public:
 
 private:
     Convert convert_ = nullptr;
+    int channels_;
     // For indexes and grey levels of 8 bits or fewer: the pixels each byte value of a row packs,
     // `entry_bytes_` apart.
     std::vector<std::uint8_t> table_;
