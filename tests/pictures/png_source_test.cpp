@@ -45,8 +45,9 @@ long peak_resident_mib()
 
 void reset_peak_memory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-// AddressSanitizer's shadow memory and its quarantine of freed blocks would count as the picture's.
-#ifdef __SANITIZE_ADDRESS__
+// A sanitizer's shadow memory, and AddressSanitizer's quarantine of freed blocks, would count as the
+// picture's.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool PEAK_IS_THE_PAGES = false;
 #else
 constexpr bool PEAK_IS_THE_PAGES = true;
