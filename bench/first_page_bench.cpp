@@ -123,12 +123,16 @@ struct SettledPage {
     std::vector<std::uint8_t> pixels;
 };
 
-// A quarter of the way across the box, clear of a transparent gutter down its middle, the picture
-// hides the box's own colour.
+// Somewhere in the box the picture hides the box's own colour: a spread may be transparent at any
+// one place a look might sample.
 bool picture_in_box(const QImage& screen)
 {
     const QRect box = box_of(screen);
-    return !box.isEmpty() && screen.pixel(box.left() + box.width() / 4, box.center().y()) != BOX;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (screen.pixel(x, y) != BOX)
+                return true;
+    return false;
 }
 
 // The whole screen once the picture is there and two looks some time apart find it unchanged.

@@ -1,8 +1,10 @@
 #include "bench/real_art_bench.h"
 
 #include "bench/timed_loop.h"
+#include "bench/whole_stream_decode.h"
 #include "tests/support/spng_reference.h"
 #include "tests/support/temp_dir.h"
+#include "viewer/pictures/png_adam7.h"
 #include "viewer/pictures/png_chunks.h"
 #include "viewer/pictures/png_open.h"
 #include "viewer/pictures/png_source.h"
@@ -31,9 +33,19 @@ std::map<std::string, double>& seconds_per_file()
     return results;
 }
 
-// Per file, the median over steps of our decode's time over ISA-L's inflate-only in the step just
-// before it: on a shared machine, the load that one step meets the other meets too.
-std::map<std::string, double>& paired_ratio_per_file()
+// Per file, the tenth, fiftieth and ninetieth percentile over steps of our decode's time over ISA-L's
+// inflate-only in the step just before it: on a shared machine, the load that one step meets the
+// other meets too.
+struct Spread {
+    double low, median, high;
+};
+std::map<std::string, Spread>& paired_ratio_per_file()
+{
+    static std::map<std::string, Spread> results;
+    return results;
+}
+
+std::map<std::string, double>& inflated_mb_per_file()
 {
     static std::map<std::string, double> results;
     return results;
@@ -51,13 +63,28 @@ struct IdatStream {
     std::size_t rows_bytes = 0;
 };
 
+// What the stream inflates to: every row with its filter byte, of each of the seven passes if
+// interlaced.
+std::size_t filtered_bytes(std::uint32_t width, std::uint32_t height, std::size_t bits, bool interlaced)
+{
+    const auto rows = [bits](std::uint32_t across, std::uint32_t down) {
+        return across == 0 ? 0 : std::size_t(down) * ((std::size_t(across) * bits + 7) / 8 + 1);
+    };
+    if (!interlaced)
+        return rows(width, height);
+    std::size_t bytes = 0;
+    for (const Adam7Pass& pass : ADAM7_PASSES)
+        bytes += rows(pass.width(width), pass.height(height));
+    return bytes;
+}
+
 IdatStream idat_stream(const QByteArray& png)
 {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(png.constData());
     const std::uint32_t width = png_uint32(bytes + 16), height = png_uint32(bytes + 20);
     const int channels[] = {1, 0, 3, 1, 2, 0, 4};
     const std::size_t bits = std::size_t(channels[bytes[25]]) * bytes[24];
-    IdatStream stream{{}, std::size_t(height) * ((std::size_t(width) * bits + 7) / 8 + 1)};
+    IdatStream stream{{}, filtered_bytes(width, height, bits, bytes[28] != 0)};
     for (std::size_t at = 8; at + 12 <= std::size_t(png.size());) {
         const std::uint32_t length = png_uint32(bytes + at);
         if (std::equal(bytes + at + 4, bytes + at + 8, "IDAT"))
@@ -150,6 +177,19 @@ void register_file(const fs::path& file)
             state.SkipWithError("our pixels differ from libspng's");
         timed(state, "ours/" + name, [&] { benchmark::DoNotOptimize(our_decode(file, nullptr)); });
     })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("real_whole_libdeflate/" + name).c_str(), [file, name](benchmark::State& state) {
+        const QByteArray png = read_bytes(file);
+        if (png[28] != 0)
+            return state.SkipWithError("an interlaced page, which the whole-stream decode leaves out");
+        WholeStreamDecode decode(png);
+        inflated_mb_per_file()[name] = double(decode.inflated_bytes()) / 1e6;
+        timed(state, "whole/" + name, [&] {
+            std::uint64_t sum = 0;
+            if (!decode.run(sum))
+                state.SkipWithError("libdeflate cannot decode the page whole");
+            benchmark::DoNotOptimize(sum);
+        });
+    })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("real_paired/" + name).c_str(), [file, name](benchmark::State& state) {
         const IdatStream stream = idat_stream(read_bytes(file));
         std::vector<std::uint8_t> rows(stream.rows_bytes);
@@ -162,8 +202,8 @@ void register_file(const fs::path& file)
             const std::chrono::duration<double> ours = std::chrono::steady_clock::now() - inflated, isal = inflated - start;
             ratios.push_back(ours / isal);
         }
-        std::nth_element(ratios.begin(), ratios.begin() + std::ptrdiff_t(ratios.size() / 2), ratios.end());
-        paired_ratio_per_file()[name] = ratios[ratios.size() / 2];
+        std::sort(ratios.begin(), ratios.end());
+        paired_ratio_per_file()[name] = {ratios[ratios.size() / 10], ratios[ratios.size() / 2], ratios[ratios.size() * 9 / 10]};
     })->Unit(benchmark::kMillisecond);
 }
 
@@ -186,16 +226,23 @@ void print_real_art_ratios()
     if (files_in_order().empty())
         return;
     std::printf("\nReal art in this run: our decode as a ratio to ISA-L inflating the IDAT stream alone (means of "
-                "separate runs, then the median of steps that time one after the other), to libspng's and to libvips' "
-                "decode; libdeflate's whole-buffer inflate to ISA-L's:\n");
+                "separate runs, then the median of steps that time one after the other, with its tenth and ninetieth "
+                "percentile), to the faster of ISA-L's and libdeflate's inflate-only, to libspng's and to libvips' "
+                "decode; libdeflate's whole-buffer inflate to ISA-L's; and, for pages not interlaced, a decode with "
+                "libdeflate inflating the whole stream into memory first, to ours (MB: the inflated stream):\n");
     for (const std::string& name : files_in_order()) {
         const char* measures[] = {"ours/", "isal/", "spng/", "vips/", "libdeflate/"};
         if (!std::all_of(std::begin(measures), std::end(measures), [&](const char* m) { return s.contains(m + name); })
             || !paired_ratio_per_file().contains(name))
             continue;
-        const double ours = s["ours/" + name];
-        std::printf("  %-22s ours %6.1f ms  /isal %5.2f, paired %5.2f  /spng %5.2f  /vips %5.2f  libdeflate/isal %5.2f\n",
-                    name.c_str(), ours * 1e3, ours / s["isal/" + name], paired_ratio_per_file()[name],
-                    ours / s["spng/" + name], ours / s["vips/" + name], s["libdeflate/" + name] / s["isal/" + name]);
+        const double ours = s["ours/" + name], isal = s["isal/" + name], libdeflate = s["libdeflate/" + name];
+        const Spread paired = paired_ratio_per_file()[name];
+        std::printf("  %-24s ours %6.1f ms  /isal %5.2f, paired %5.2f (%4.2f-%4.2f)  /fastest %5.2f  /spng %5.2f  "
+                    "/vips %5.2f  libdeflate/isal %5.2f",
+                    name.c_str(), ours * 1e3, ours / isal, paired.median, paired.low, paired.high,
+                    ours / std::min(isal, libdeflate), ours / s["spng/" + name], ours / s["vips/" + name], libdeflate / isal);
+        if (s.contains("whole/" + name))
+            std::printf("  whole/ours %5.2f (%5.1f MB)", s["whole/" + name] / ours, inflated_mb_per_file()[name]);
+        std::printf("\n");
     }
 }

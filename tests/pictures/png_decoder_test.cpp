@@ -82,7 +82,7 @@ std::vector<TableCase> every_kind()
             for (const bool interlaced : {false, true})
                 for (const bool transparency : {false, true})
                     for (const int palette_size : {1, 2, 16, 256})
-                        for (const Size size : {Size{1, 1}, Size{7, 5}, Size{33, 17}}) {
+                        for (const Size size : {Size{1, 1}, Size{7, 5}, Size{10, 8}, Size{33, 17}}) {
                             const bool palette = kind.colour_type == 3;
                             if ((transparency && !kind.may_be_keyed) || (!palette && palette_size != 1)
                                 || (palette && palette_size > 1 << depth))

@@ -3,12 +3,14 @@
 #include "viewer/pictures/png_rows.h"
 #include "viewer/pictures/png_source.h"
 
+#include "tests/support/peak_memory.h"
 #include "tests/support/png_fixtures.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -42,6 +44,14 @@ long peak_resident_mib()
 }
 
 void reset_peak_memory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// A sanitizer's shadow memory, and AddressSanitizer's quarantine of freed blocks, would count as the
+// picture's.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool PEAK_IS_THE_PAGES = false;
+#else
+constexpr bool PEAK_IS_THE_PAGES = true;
+#endif
 
 class PngSource : public testing::Test {
 protected:
@@ -100,6 +110,34 @@ TEST_F(PngSource, AnInterlacedPictureWithinTheBudgetStillLoads)
     const ScaledPageImage loaded = PageDecoder().load(dir / "p.png", {150, 150});
     ASSERT_TRUE(loaded.image) << loaded.failure.text;
     EXPECT_EQ(loaded.image->size(), QSize(150, 100));
+}
+
+// The passes before the last fill the even rows only, so only those are held; the last pass's odd
+// rows go out as they come, each after the even row above it.
+TEST_F(PngSource, AnInterlacedPictureHoldsItsEvenRowsOnlyAndStreamsThePlainPicturesRows)
+{
+    PngPicture picture
+        = rgba_picture(3000, 2001, [](int x, int y) { return Rgba{std::uint8_t(x), std::uint8_t(y), std::uint8_t(x ^ y), 255}; });
+    save_png(picture, dir / "plain.png");
+    picture.format.interlaced = true;
+    save_png(picture, dir / "interlaced.png");
+    const std::vector<std::uint8_t> plain = streamed_rows(dir / "plain.png");
+    OpenedPng png = open_png(dir / "interlaced.png");
+    ASSERT_TRUE(png.decoder) << png.failure.text;
+    const std::size_t row_bytes = 3000 * 4;
+    std::size_t rows = 0, differing = 0;
+    const PeakMemory peak;
+    const PictureFailure failure = png.decoder->for_each_row([&](const std::uint8_t* row) {
+        differing += rows * row_bytes < plain.size() && std::memcmp(row, plain.data() + rows * row_bytes, row_bytes) != 0;
+        ++rows;
+    });
+    ASSERT_FALSE(failure) << failure.text;
+    EXPECT_EQ(rows, 2001u);
+    EXPECT_EQ(differing, 0u);
+    const long whole_mib = long(plain.size() >> 20);
+    if (PEAK_IS_THE_PAGES) {
+        EXPECT_LT(peak.growth_mib(), whole_mib * 3 / 4) << "the whole picture is " << whole_mib << " MiB";
+    }
 }
 
 TEST_F(PngSource, AChunkClaimingMoreThanTheFileFailsAtOnce)

@@ -31,15 +31,16 @@ void unfilter_reference(std::uint8_t filter, std::uint8_t* row, const std::uint8
 }  // namespace
 
 // Each set of loops, every filter and pixel size, on rows of odd widths: one pixel (which is also
-// the last, loaded apart), a few, and enough for every loop's main body. The rows are allocated
-// exactly, so that a sanitizer build catches a read past a row's last pixel.
+// the last, loaded apart), a few, one register's worth of bytes and one more, and enough for every
+// loop's main body. The rows are allocated exactly, so that a sanitizer build catches a read past a
+// row's last pixel.
 TEST(PngUnfilter, EveryFilterAndPixelSizeMatchesThePlainReference)
 {
     std::mt19937 random(7);
     for (const PngUnfilters* loops : runnable_png_unfilters())
         for (const int bpp : {1, 2, 3, 4, 6, 8})
             for (std::uint8_t filter = 0; filter < 5; ++filter)
-                for (const std::size_t pixels : {1, 2, 3, 5, 6, 17, 333}) {
+                for (const std::size_t pixels : {1, 2, 3, 5, 6, 16, 17, 333}) {
                     const std::size_t length = pixels * std::size_t(bpp);
                     std::vector<std::uint8_t> prior(length), row(length + 1);
                     for (auto& b : prior)

@@ -23,16 +23,18 @@ public:
     std::uint64_t decoded_bytes() const;
 
     // Hands over each row, top to bottom, in 8-bit samples; the row is valid during the call only.
-    // Rows stream a few at a time; an interlaced picture is decoded whole first. None, or why the
+    // Rows stream a few at a time; of an interlaced picture, the even rows are held until the last
+    // pass brings the odd ones. None, or why the
     // pixels could not be decoded; once, as the file is read once. Lack of memory, also in
     // `take_row`, is told as out_of_memory; anything else `take_row` throws goes through.
     PictureFailure for_each_row(const std::function<void(const std::uint8_t* samples)>& take_row);
 
 private:
-    // `stream_bytes`: the IDAT chunks' size in the file.
-    PictureFailure stream_rows(PngInflate& inflate, std::uint64_t stream_bytes,
+    // `window`: about how many inflated bytes are handed over at once.
+    PictureFailure stream_rows(PngInflate& inflate, std::size_t window,
                                const std::function<void(const std::uint8_t*)>& take_row);
-    PictureFailure interlaced_rows(PngInflate& inflate, const std::function<void(const std::uint8_t*)>& take_row);
+    PictureFailure interlaced_rows(PngInflate& inflate, std::size_t window,
+                                   const std::function<void(const std::uint8_t*)>& take_row);
 
     RegularFile file_;
     PngHeader header_;

@@ -1,65 +1,150 @@
 #include "viewer/pictures/png_rows.h"
 
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
 
-// The x-th sample of a row packed `depth` bits each, most significant bits first.
-unsigned packed_sample(const std::uint8_t* row, std::uint32_t x, int depth)
-{
-    const std::size_t bit = std::size_t(x) * std::size_t(depth);
-    return (row[bit / 8] >> (8 - depth - int(bit % 8))) & ((1u << depth) - 1);
-}
+constexpr std::size_t stride_of(std::size_t bytes) { return std::bit_ceil(bytes); }
 
-unsigned sample_at(const std::uint8_t* row, std::size_t index, int depth)
-{
-    if (depth == 16)
-        return unsigned(row[2 * index]) << 8 | row[2 * index + 1];
-    if (depth == 8)
-        return row[index];
-    return packed_sample(row, std::uint32_t(index), depth);
-}
+std::uint16_t sample16(const std::uint8_t* p) { return std::uint16_t(p[0] << 8 | p[1]); }
 
-std::uint8_t to_8bit_level(unsigned sample, int depth)
+// Eight big-endian 16-bit samples rounded to 8 bits, each in the low byte of its lane, as to_8bit()
+// rounds them. A sample of high byte h and low byte l is 257 h + (l - h): it rounds to h, to one
+// more where l - h > 128, to one less where h - l > 128.
+__m128i rounded8(__m128i samples)
 {
-    if (depth == 16)
-        return to_8bit(std::uint16_t(sample));
-    return std::uint8_t(sample * (255u / ((1u << depth) - 1)));
-}
-
-void palette_row(const PngPixelFormat& format, const std::uint8_t* row, std::uint32_t width, std::uint8_t* out)
-{
-    const auto bands = std::size_t(format.bands);
-    for (std::uint32_t x = 0; x < width; ++x)
-        std::memcpy(out + x * bands, format.palette[sample_at(row, x, format.bit_depth)].data(), bands);
-}
-
-// Grey or RGB, with or without their own alpha or a colour key.
-void direct_row(const PngPixelFormat& format, const std::uint8_t* row, std::uint32_t width, std::uint8_t* out)
-{
-    const auto channels = std::size_t(format.channels);
-    for (std::uint32_t x = 0; x < width; ++x) {
-        bool keyed = bool(format.colour_key);
-        for (std::size_t c = 0; c < channels; ++c) {
-            const unsigned sample = sample_at(row, x * channels + c, format.bit_depth);
-            keyed = keyed && sample == (*format.colour_key)[c];
-            *out++ = to_8bit_level(sample, format.bit_depth);
-        }
-        if (format.colour_key)
-            *out++ = keyed ? 0 : 255;
-    }
+    const __m128i high = _mm_and_si128(samples, _mm_set1_epi16(0xff));  // the first byte, low in a lane
+    const __m128i past = _mm_sub_epi16(_mm_srli_epi16(samples, 8), high);
+    const __m128i up = _mm_cmpgt_epi16(past, _mm_set1_epi16(128)), down = _mm_cmplt_epi16(past, _mm_set1_epi16(-128));
+    return _mm_add_epi16(_mm_sub_epi16(high, up), down);
 }
 
 }  // namespace
 
-const std::uint8_t* samples_of_row(const PngPixelFormat& format, const std::uint8_t* samples, std::uint32_t width,
-                                   std::uint8_t* out)
+struct PngRowKinds {
+    // Indexes or grey levels of `Depth` bits: each byte of the row looked up whole, as the pixels
+    // it packs. A table entry is stored as wide as a power of two, which a store may write at once
+    // while the next entry's store writes over what it spills.
+    template <int Depth, int Bands>
+    static void looked_up(const PngRowSamples& self, const std::uint8_t* row, std::uint32_t width, std::uint8_t* out)
+    {
+        constexpr std::size_t per_byte = 8 / Depth, bytes = per_byte * Bands, stride = stride_of(bytes);
+        const std::size_t total = std::size_t(width) * Bands, whole = width / per_byte;
+        const std::size_t wide = total >= stride ? std::min(whole, (total - stride) / bytes + 1) : 0;
+        const std::uint8_t* table = self.table_.data();
+        std::size_t i = 0;
+        for (; i < wide; ++i)
+            std::memcpy(out + i * bytes, table + row[i] * stride, stride);
+        for (; i < whole; ++i)
+            std::memcpy(out + i * bytes, table + row[i] * stride, bytes);
+        if (const std::size_t rest = (width % per_byte) * Bands)
+            std::memcpy(out + whole * bytes, table + row[whole] * stride, rest);
+    }
+
+    // 16-bit samples without a key, whatever their channels: sixteen at a time, then one by one.
+    static void rounded(const PngRowSamples& self, const std::uint8_t* row, std::uint32_t width, std::uint8_t* out)
+    {
+        const std::size_t samples = std::size_t(width) * std::size_t(self.channels_);
+        std::size_t i = 0;
+        for (; i + 16 <= samples; i += 16) {
+            const __m128i first = rounded8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 2 * i)));
+            const __m128i second = rounded8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 2 * i + 16)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(first, second));
+        }
+        for (; i < samples; ++i)
+            out[i] = to_8bit(sample16(row + 2 * i));
+    }
+
+    // 8- or 16-bit grey or RGB with a colour key, which becomes an alpha of 0 where every sample
+    // matches it.
+    template <int SampleBytes, int Channels>
+    static void keyed(const PngRowSamples& self, const std::uint8_t* row, std::uint32_t width, std::uint8_t* out)
+    {
+        for (std::uint32_t x = 0; x < width; ++x, row += SampleBytes * Channels, out += Channels + 1) {
+            bool matches = true;
+            for (int c = 0; c < Channels; ++c) {
+                const std::uint16_t sample = SampleBytes == 2 ? sample16(row + 2 * c) : row[c];
+                matches &= sample == self.key_[std::size_t(c)];
+                out[c] = SampleBytes == 2 ? to_8bit(sample) : std::uint8_t(sample);
+            }
+            out[Channels] = std::uint8_t(matches ? 0 : 255);
+        }
+    }
+
+    template <int Depth>
+    static PngRowSamples::Convert looked_up_of(int bands)
+    {
+        switch (bands) {
+        case 1: return looked_up<Depth, 1>;
+        case 2: return looked_up<Depth, 2>;
+        case 3: return looked_up<Depth, 3>;
+        default: return looked_up<Depth, 4>;
+        }
+    }
+
+    static PngRowSamples::Convert looked_up_of(int depth, int bands)
+    {
+        switch (depth) {
+        case 1: return looked_up_of<1>(bands);
+        case 2: return looked_up_of<2>(bands);
+        case 4: return looked_up_of<4>(bands);
+        default: return looked_up_of<8>(bands);
+        }
+    }
+
+    static PngRowSamples::Convert sixteen_bit_of(int channels, bool keyed_)
+    {
+        if (keyed_)
+            return channels == 1 ? keyed<2, 1> : keyed<2, 3>;
+        return rounded;
+    }
+
+    // The pixels of each byte value, for looked_up().
+    static void fill_table(PngRowSamples& self, const PngPixelFormat& format)
+    {
+        const int depth = format.bit_depth, per_byte = 8 / depth, bands = format.bands;
+        const unsigned mask = (1u << depth) - 1;
+        self.entry_bytes_ = stride_of(std::size_t(per_byte * bands));
+        self.table_.assign(256 * self.entry_bytes_, 0);
+        for (unsigned byte = 0; byte < 256; ++byte)
+            for (int p = 0; p < per_byte; ++p) {
+                const unsigned index = byte >> (8 - depth * (p + 1)) & mask;
+                std::uint8_t* to = self.table_.data() + byte * self.entry_bytes_ + std::size_t(p * bands);
+                if (format.is_palette()) {
+                    std::memcpy(to, format.palette[index].data(), std::size_t(bands));
+                    continue;
+                }
+                to[0] = std::uint8_t(index * (255 / mask));
+                if (format.colour_key)
+                    to[1] = std::uint8_t(index == (*format.colour_key)[0] ? 0 : 255);
+            }
+    }
+};
+
+PngRowSamples::PngRowSamples(const PngPixelFormat& format) : channels_(format.channels)
 {
     if (format.rows_are_samples())
+        return;
+    if (format.colour_key)
+        key_ = *format.colour_key;
+    if (format.is_palette() || (format.colour_type == 0 && format.bit_depth <= 8)) {
+        PngRowKinds::fill_table(*this, format);
+        convert_ = PngRowKinds::looked_up_of(format.bit_depth, format.bands);
+    } else if (format.bit_depth == 8) {
+        convert_ = PngRowKinds::keyed<1, 3>;  // the only 8-bit kind left that is not already samples
+    } else {
+        convert_ = PngRowKinds::sixteen_bit_of(format.channels, bool(format.colour_key));
+    }
+}
+
+const std::uint8_t* PngRowSamples::of(const std::uint8_t* samples, std::uint32_t width, std::uint8_t* out) const
+{
+    if (!convert_)
         return samples;
-    if (format.is_palette())
-        palette_row(format, samples, width, out);
-    else
-        direct_row(format, samples, width, out);
+    convert_(*this, samples, width, out);
     return out;
 }

@@ -14,9 +14,33 @@
 
 namespace {
 
+// Sub on one-byte pixels is a running sum of the row's bytes: sixteen at a time, each block's sums
+// made in four shifted additions off the chain, which carries only the last sum of the block
+// before, spread across a register.
+void sub_bytes(std::uint8_t* row, std::size_t length)
+{
+    __m128i carry = _mm_setzero_si128();
+    std::size_t i = 0;
+    for (; i + 16 <= length; i += 16) {
+        __m128i sums = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        sums = _mm_add_epi8(sums, _mm_slli_si128(sums, 1));
+        sums = _mm_add_epi8(sums, _mm_slli_si128(sums, 2));
+        sums = _mm_add_epi8(sums, _mm_slli_si128(sums, 4));
+        sums = _mm_add_epi8(sums, _mm_slli_si128(sums, 8));
+        sums = _mm_add_epi8(sums, carry);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), sums);
+        const __m128i last = _mm_srli_si128(sums, 15);
+        carry = _mm_shuffle_epi32(_mm_unpacklo_epi16(_mm_unpacklo_epi8(last, last), _mm_unpacklo_epi8(last, last)), 0);
+    }
+    for (; i < length; ++i)
+        row[i] = std::uint8_t(row[i] + (i > 0 ? row[i - 1] : 0));
+}
+
 template <int N>
 void sub(std::uint8_t* row, std::size_t length)
 {
+    if constexpr (N == 1)
+        return sub_bytes(row, length);
     each_pixel<N>(row, row, length, [left = _mm_setzero_si128()](__m128i raw, __m128i) mutable {
         left = _mm_add_epi8(raw, left);
         return left;
