@@ -337,7 +337,7 @@ void PageView::clear_drawn()
 
 void PageView::show_lens(QPointF at)
 {
-    if (!page_)
+    if (!has_page())
         return;
     if (!lens_scale_)
         lens_scale_ = std::min(MAX_ZOOM, scale_now() * LENS_MAGNIFICATION);

@@ -43,7 +43,8 @@ public:
     std::vector<PictureJob> wanted() const;
     void picture_ready(const PictureJob& job, const QPixmap& image);
 
-    bool has_page() const { return page_.has_value(); }
+    // A page picture is shown whose file's size is known, so that it can be zoomed.
+    bool has_page() const { return page_ && !page_->fitted.page_size.isEmpty(); }
     bool zoomed() const { return shown_zoom().has_value(); }
     // `at`: a point of the canvas's viewport, which stays over the same page point.
     void zoom_steps(int steps, QPointF at);
