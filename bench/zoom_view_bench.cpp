@@ -18,6 +18,7 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWheelEvent>
@@ -176,8 +177,8 @@ void BM_ZoomSteps(benchmark::State& state)
             state.counters[(name + QStringLiteral("_step_worst_ms")).toStdString()] = worst * 1e3;
             state.counters[(name + QStringLiteral("_worst_per_fitted")).toStdString()] = worst / fitted;
             state.counters[(name + QStringLiteral("_fitted_ms")).toStdString()] = fitted * 1e3;
-            const QImage size_only = QImage(QString::fromStdString(page.string()));
-            const double decoded_mib = double(size_only.width()) * size_only.height() * 4 / (1 << 20);
+            const QSize size = QImageReader(QString::fromStdString(page.string())).size();
+            const double decoded_mib = double(size.width()) * size.height() * 4 / (1 << 20);
             state.counters[(name + QStringLiteral("_peak_over_fit_per_decoded")).toStdString()] =
                 double(from_here.growth_mib() - fit_peak) / decoded_mib;
         }
