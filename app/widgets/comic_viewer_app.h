@@ -14,6 +14,7 @@
 
 #include "viewer/pictures/image_cache_key.h"
 #include "viewer/pictures/picture_job.h"
+#include "viewer/rules/page_places.h"
 #include "viewer/rules/wheel_steps.h"
 
 class QFrame;
@@ -73,6 +74,8 @@ public:
     void show_go_to_page();
     void toggle_page_overview();
     void show_keys_help();
+    // The one-page view of spreads, and back to whole spreads; on the viewer screen only.
+    void toggle_half_view();
 
     void _on_canvas_resize();
 
@@ -138,6 +141,12 @@ private:
     // The viewer's own, defined in viewer/widgets/; the shell only stops the busy bar and the put-off
     // render and hands on the pictures the pipeline finished.
     void _go_to_page(int index);
+    bool _turns_allowed() const;
+    PagePlace _place() const { return {page_index, _half}; }
+    std::optional<PagePlace> _place_steps_away(int steps) const;
+    void _go_to_place(std::optional<PagePlace> place);
+    bool _is_spread(int index) const;
+    PagePart _part_at(PagePlace place) const;
     void _turn_back();
     void _turn_forward();
     void _turn_pages(int steps);
@@ -156,12 +165,13 @@ private:
     void _on_picture_ready(const PictureJob& job, ScaledPageImage result, bool shown);
     void _draw_page_picture(const CachedPicture& picture, const std::filesystem::path& file);
     std::optional<CachedPicture> _stand_in_for(const ImageCacheKey& key) const;
-    bool _draw_stand_in(const ImageCacheKey& key, QSize box);
+    bool _draw_stand_in(const ImageCacheKey& key, QSize box, PagePart part);
     bool _keep_showing(const PictureJob& awaited, QSize box);
     void _clear_page_pictures();
     std::vector<PictureJob> _pictures_ahead(const std::filesystem::path& folder_path, QSize area);
     ResolvedPage _resolve_page_at(const std::filesystem::path& folder_path, int index);
-    PictureJob _picture_job(const std::filesystem::path& folder_path, const std::string& fname, QSize box) const;
+    PictureJob _picture_job(const std::filesystem::path& folder_path, const std::string& fname, QSize box,
+                            PageFit fit) const;
 
     std::unique_ptr<TextMemo> _text_memo;
     // The picture that the renders since the last full drawing wait for, and how many they are:
@@ -184,5 +194,7 @@ private:
     std::optional<CanvasGesture> _gesture;
     QTimer* _render_retry = nullptr;  // the one put-off render pending, if any
     WheelSteps _wheel_steps;
+    bool _half_view = false;          // one comic page of a spread at a time, for the rest of the run
+    PageHalf _half = PageHalf::left;  // of the spread at page_index, in the one-page view
     PageOverview* _page_overview = nullptr;  // made when first asked for, as it holds threads
 };

@@ -8,6 +8,7 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QPainter>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -17,10 +18,13 @@
 inline const QString kZoomEpisode = QStringLiteral("Orvel 1");
 inline const QColor kFittedRed(200, 0, 0);
 inline const QColor kRegionBlue(0, 0, 200);
+// The right half of a picture fitted by halves.
+inline const QColor kRightGreen(0, 160, 0);
 
 // A shown, active window with an episode of three 2000 × 1000 spreads open in a box of 880 × 460,
 // so that the fitted picture is at a scale of 0.44. The loader makes each picture at the size the
-// decoder would, the fitted one red and a zoomed view's region blue, and notes every job.
+// decoder would, the fitted one red (one fitted by halves red on the left, green on the right) and a
+// zoomed view's region blue, and notes every job.
 class PageZoom : public ViewerWindowTest {
 protected:
     static constexpr QSize kPage{2000, 1000};
@@ -47,9 +51,11 @@ protected:
         }
         if (job.key.file_name.starts_with("broken"))
             return {std::nullopt, {PictureFailure::Kind::damaged, "damaged"}, {}};
-        const QSize size = job.key.zoomed() ? job.key.region.size() : fitted_size(kPage, job.target);
+        const QSize size = job.key.zoomed() ? job.key.region.size() : fitted_size(kPage, job.target, job.key.fit);
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(job.key.zoomed() ? kRegionBlue : kFittedRed);
+        if (job.key.fit == PageFit::halves)
+            QPainter(&image).fillRect(part_rect(size, PagePart::right_half), kRightGreen);
         return {std::move(image), {}, kPage};
     }
     std::vector<PictureJob> zoomed_jobs()

@@ -1,5 +1,7 @@
 #include "viewer/pictures/fitted_size.h"
 
+#include "viewer/pictures/zoomed_size.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -24,4 +26,11 @@ QSize fitted_size(QSize picture, QSize box)
     if (w * bh >= h * bw)
         return {static_cast<int>(bw), scaled_side(h, bw, w)};
     return {scaled_side(w, bh, h), static_cast<int>(bh)};
+}
+
+QSize fitted_size(QSize picture, QSize box, PageFit fit)
+{
+    if (fit == PageFit::whole)
+        return fitted_size(picture, box);
+    return zoomed_size(picture, part_fitted_scale(picture, PagePart::left_half, box));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "viewer/rules/page_part.h"
+
 #include <QPixmap>
 #include <QRect>
 #include <QSize>
@@ -12,7 +14,8 @@
 // Scaled page images by (episode, image file name, image box), and the device pixel ratio they
 // were made for: a picture made for one screen is never shown on another. A zoomed view's picture
 // also has its scale, in device pixels per file pixel, and the region it holds of the whole page
-// at that scale, in device pixels; the picture fitted to the box has neither.
+// at that scale, in device pixels; the picture fitted to the box has neither, and is fitted by the
+// whole page or by its halves.
 struct ImageCacheKey {
     ImageCacheKey() = default;
     ImageCacheKey(QString episode, std::string file_name, QSize box, qreal ratio = 1.0, double scale = 0.0,
@@ -27,6 +30,7 @@ struct ImageCacheKey {
     qreal ratio = 1.0;
     double scale = 0.0;
     QRect region;
+    PageFit fit = PageFit::whole;
 
     bool zoomed() const { return scale > 0.0; }
     friend bool operator==(const ImageCacheKey&, const ImageCacheKey&) = default;
@@ -35,7 +39,7 @@ private:
     auto tied() const
     {
         return std::tuple(episode, file_name, box.width(), box.height(), ratio, scale, region.x(), region.y(),
-                          region.width(), region.height());
+                          region.width(), region.height(), fit);
     }
 
 public:

@@ -27,9 +27,10 @@ PictureFailure stopped() { return {PictureFailure::Kind::stopped, "stopped"}; }
 
 ScaledPageImage failure(PictureFailure failure) { return {std::nullopt, std::move(failure), {}}; }
 
-ScaledPageImage shrunk_from_memory(const DecodedPicture& picture, QSize box, const std::stop_token& stop, int threads)
+ScaledPageImage shrunk_from_memory(const DecodedPicture& picture, QSize box, PageFit fit, const std::stop_token& stop,
+                                   int threads)
 {
-    std::optional<QImage> shrunk = shrunk_in_bands(picture.size, picture.bands, fitted_size(picture.size, box),
+    std::optional<QImage> shrunk = shrunk_in_bands(picture.size, picture.bands, fitted_size(picture.size, box, fit),
                                                    [&](int y) { return picture.row(y); }, threads, stop);
     if (!shrunk)
         return failure(stopped());
@@ -52,11 +53,11 @@ void decode_rows(PngDecoder& png, std::optional<DecodedPicture>& keep, const Row
 }
 
 // The shrink runs while the picture decodes, so that a page costs about as long as its decoding alone.
-QImage decoded_and_shrunk(PngDecoder& png, QSize box, std::optional<DecodedPicture>& keep, const std::stop_token& stop,
-                          int threads)
+QImage decoded_and_shrunk(PngDecoder& png, QSize box, PageFit fit, std::optional<DecodedPicture>& keep,
+                          const std::stop_token& stop, int threads)
 {
     const QSize size(int(png.width()), int(png.height()));
-    return shrunk_as_fed(size, png.bands(), fitted_size(size, box),
+    return shrunk_as_fed(size, png.bands(), fitted_size(size, box, fit),
                          [&](const RowTaker& take) { decode_rows(png, keep, take, stop); }, threads);
 }
 
@@ -88,14 +89,15 @@ ScaledPageImage never_throwing(Load load)
 
 }  // namespace
 
-ScaledPageImage PageDecoder::load_or_throw(const fs::path& file, QSize box, bool remember, const std::stop_token& stop)
+ScaledPageImage PageDecoder::load_or_throw(const fs::path& file, QSize box, PageFit fit, bool remember,
+                                           const std::stop_token& stop)
 {
     PngFile opened = open_png_file(file);
     if (!opened.file)
         return failure(std::move(opened.failure));
     const FileIdentity identity = opened.file->identity();
     if (const DecodedPicture* kept = memo_.find(file, identity))
-        return shrunk_from_memory(*kept, box, stop, shrink_threads_);
+        return shrunk_from_memory(*kept, box, fit, stop, shrink_threads_);
     std::optional<DecodedPicture> previous = remember ? memo_.release() : std::nullopt;
     OpenedPng png = open_png(std::move(*opened.file));
     if (!png.decoder)
@@ -106,15 +108,15 @@ ScaledPageImage PageDecoder::load_or_throw(const fs::path& file, QSize box, bool
     if (remember && png.decoder->decoded_bytes() <= MAX_MEMO_BYTES)
         keep.emplace(page_size, png.decoder->bands(), std::move(previous));
     previous.reset();
-    QImage shown = decoded_and_shrunk(*png.decoder, box, keep, stop, shrink_threads_);
+    QImage shown = decoded_and_shrunk(*png.decoder, box, fit, keep, stop, shrink_threads_);
     if (keep)
         memo_.remember(file, identity, std::move(*keep));
     return {std::move(shown), {}, page_size};
 }
 
-ScaledPageImage PageDecoder::load(const fs::path& file, QSize box, bool remember, std::stop_token stop)
+ScaledPageImage PageDecoder::load(const fs::path& file, QSize box, bool remember, std::stop_token stop, PageFit fit)
 {
-    return never_throwing([&] { return load_or_throw(file, box, remember, stop); });
+    return never_throwing([&] { return load_or_throw(file, box, fit, remember, stop); });
 }
 
 ScaledPageImage PageDecoder::load_region(const fs::path& file, double scale, QRect region, std::stop_token stop)

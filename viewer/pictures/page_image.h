@@ -4,6 +4,7 @@
 #include "viewer/pictures/picture_budget.h"
 #include "viewer/pictures/picture_failure.h"
 #include "viewer/pictures/threaded_shrink.h"
+#include "viewer/rules/page_part.h"
 
 #include <QImage>
 #include <QRect>
@@ -38,9 +39,10 @@ public:
 
     // Never throws. With `remember`, the decoded picture is kept while its file is unchanged, so that
     // the same file at another box costs a shrink but no decode. A stop request ends the load early
-    // with a failure of kind stopped.
+    // with a failure of kind stopped. `fit` by halves makes the whole page at the scale that fits
+    // each half to the box (see fitted_size).
     ScaledPageImage load(const std::filesystem::path& file, QSize box, bool remember = true,
-                         std::stop_token stop = {});
+                         std::stop_token stop = {}, PageFit fit = PageFit::whole);
 
     // Never throws. A zoomed view's picture: `region` of the whole page at `scale` (see
     // zoomed_region), made from the decoded picture kept, which a file not kept yet is decoded
@@ -54,7 +56,8 @@ public:
     std::uint64_t decode_count() const { return decodes_.load(); }
 
 private:
-    ScaledPageImage load_or_throw(const std::filesystem::path& file, QSize box, bool remember, const std::stop_token& stop);
+    ScaledPageImage load_or_throw(const std::filesystem::path& file, QSize box, PageFit fit, bool remember,
+                                  const std::stop_token& stop);
     ScaledPageImage region_or_throw(const std::filesystem::path& file, double scale, QRect region,
                                     const std::stop_token& stop);
     // The decoded picture of `file`, decoded into the memo first when it is not there.

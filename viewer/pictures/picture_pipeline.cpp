@@ -24,7 +24,7 @@ PicturePipeline::PicturePipeline(QObject* context, PictureDelivery deliver, Pict
         load_ = [this](const PictureJob& job, bool shown, std::stop_token stop) {
             if (job.key.zoomed())
                 return decoder_.load_region(job.file, job.key.scale, job.key.region, std::move(stop));
-            return decoder_.load(job.file, job.target, shown, std::move(stop));
+            return decoder_.load(job.file, job.target, shown, std::move(stop), job.key.fit);
         };
     worker_ = std::jthread([this](std::stop_token quit) { run(quit); });
 }

@@ -43,6 +43,11 @@ ResolvedPage resolve_numbered_entry(const fs::path& folder_path, const std::stri
 
 }  // namespace
 
+bool is_spread_entry(const QString& episode, const std::string& page_entry)
+{
+    return !is_extras_episode(episode) && IMAGE_PATTERN.match(page_entry).has_value();
+}
+
 ResolvedPage resolve_page(const fs::path& folder_path, const QString& episode, const std::string& page_entry,
                           const TextLoader& load_text)
 {

@@ -78,6 +78,7 @@ void ComicViewerApp::open_folder(const QString& folder_name)
     current_folder = folder_name;
     pages = std::move(listing.pages);
     page_index = 0;
+    _half = PageHalf::left;
     _page_view->reset_zoom();
     _after_view_change();
     log(QStringLiteral("[Open] Opened %1 with %2 pages.").arg(folder_name, QString::number(pages.size())));

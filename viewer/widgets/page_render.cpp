@@ -21,7 +21,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
+#include <span>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -43,8 +45,25 @@ void start_page_drawing(QGraphicsView* canvas, QSize box)
     scene->addRect(0, 0, box.width(), box.height(), Qt::NoPen, QColor(QString::fromLatin1(BOX_COLOUR)));
 }
 
-// Next page first, then the one before, then the one after next.
+// Next page first, then the one before, then the one after next; by halves, as many spreads.
 constexpr int PAGES_AHEAD[] = {1, -1, 2};
+constexpr int HALVES_AHEAD[] = {1, -1, 2, -2, 3};
+
+// A half of a spread shows the text panel on its own side only.
+bool left_text_shown(const ResolvedPage& page, PagePart part)
+{
+    return has_text(page.left_text) && part != PagePart::right_half;
+}
+
+bool right_text_shown(const ResolvedPage& page, PagePart part)
+{
+    return has_text(page.right_text) && part != PagePart::left_half;
+}
+
+QSize part_box(QSize area, const ResolvedPage& page, PagePart part)
+{
+    return image_box(area, left_text_shown(page, part), right_text_shown(page, part));
+}
 
 // Only the moving overload lets the pixmap adopt the image's buffer; the copying one converts a copy.
 QPixmap to_pixmap(QImage image) { return QPixmap::fromImage(std::move(image)); }
@@ -73,24 +92,24 @@ void ComicViewerApp::_render_current_page()
 
     const fs::path folder_path = folder_in(base, current_folder->toStdString());
     const ResolvedPage page = _resolve_page_at(folder_path, page_index);
-    const bool left_shown = has_text(page.left_text);
-    const bool right_shown = has_text(page.right_text);
-    if (left_shown)
+    const PagePart part = _part_at(_place());
+    _page_view->set_part(part);
+    if (left_text_shown(page, part))
         _show_left_text(*page.left_text);
     else
         _hide_left_text();
-    if (right_shown)
+    if (right_text_shown(page, part))
         _show_right_text(*page.right_text);
     else
         _hide_right_text();
 
-    const QSize box = image_box(area, left_shown, right_shown);
+    const QSize box = part_box(area, page, part);
     start_page_drawing(canvas, box);
     if (!page.image_name) {
         _awaited_picture.reset();
         _page_view->forget_page();
     } else if (std::optional<QPixmap> image = _load_photoimage(folder_path, *page.image_name, box)) {
-        const PictureJob job = _picture_job(folder_path, *page.image_name, box);
+        const PictureJob job = _picture_job(folder_path, *page.image_name, box, fit_of(part));
         _draw_page_picture({job.key, std::move(*image), _image_cache->page_size(job.key)}, job.file);
     }
     // The busy bar is for a page that has nothing to show at all.
@@ -101,8 +120,8 @@ void ComicViewerApp::_render_current_page()
 
     page_label->setText(QStringLiteral("%1 — Page %2/%3")
                             .arg(*current_folder, QString::number(page_index + 1), QString::number(pages.size())));
-    prev_btn->setEnabled(page_index > 0);
-    next_btn->setEnabled(page_index < int(pages.size()) - 1);
+    prev_btn->setEnabled(_place_steps_away(-1).has_value());
+    next_btn->setEnabled(_place_steps_away(1).has_value());
     _pictures_wanted_ahead = _pictures_ahead(folder_path, area);
     _want_pictures();
 }
@@ -114,7 +133,7 @@ bool ComicViewerApp::_keep_showing(const PictureJob& awaited, QSize box)
     if (_page_view->show_resized(awaited.key, box))
         return true;
     _page_view->forget_page();
-    return _draw_stand_in(awaited.key, box);
+    return _draw_stand_in(awaited.key, box, _part_at(_place()));
 }
 
 // The picture the renders wait for first, then the page view's, then the pages likely next.
@@ -141,11 +160,15 @@ void ComicViewerApp::_draw_page_picture(const CachedPicture& picture, const fs::
     _held_picture = picture;
 }
 
-// A page picture for this screen: shrunk straight to the box's size in device pixels.
-PictureJob ComicViewerApp::_picture_job(const fs::path& folder_path, const std::string& fname, QSize box) const
+// A page picture for this screen: shrunk straight to the box's size in device pixels, or so that
+// each of its halves fits the box.
+PictureJob ComicViewerApp::_picture_job(const fs::path& folder_path, const std::string& fname, QSize box,
+                                        PageFit fit) const
 {
     const qreal ratio = canvas->devicePixelRatioF();
-    return {{current_folder.value_or(QString()), fname, box, ratio}, path_in(folder_path, fname), device_size(box, ratio)};
+    ImageCacheKey key(current_folder.value_or(QString()), fname, box, ratio);
+    key.fit = fit;
+    return {std::move(key), path_in(folder_path, fname), device_size(box, ratio)};
 }
 
 // Takes the picture from the cache, or notes that this render waits for it: the pipeline prepares
@@ -153,7 +176,7 @@ PictureJob ComicViewerApp::_picture_job(const fs::path& folder_path, const std::
 std::optional<QPixmap> ComicViewerApp::_load_photoimage(const fs::path& folder_path, const std::string& fname,
                                                         QSize maxsize)
 {
-    PictureJob job = _picture_job(folder_path, fname, maxsize);
+    PictureJob job = _picture_job(folder_path, fname, maxsize, fit_of(_part_at(_place())));
     if (std::optional<QPixmap> cached = _image_cache->find(job.key)) {
         _awaited_picture.reset();
         return cached;
@@ -171,20 +194,22 @@ ResolvedPage ComicViewerApp::_resolve_page_at(const fs::path& folder_path, int i
                         std::bind_front(&TextMemo::load, _text_memo.get()));
 }
 
-// The pages the reader is likely to turn to, each at the box it would get in this content area.
+// The pages the reader is likely to turn to, or their halves, each at the box it would get in this
+// content area. Both halves of a spread are one picture, wanted once.
 std::vector<PictureJob> ComicViewerApp::_pictures_ahead(const fs::path& folder_path, QSize area)
 {
     std::vector<PictureJob> ahead;
-    for (const int step : PAGES_AHEAD) {
-        const int index = page_index + step;
-        if (index < 0 || index >= int(pages.size()))
+    for (const int step : _half_view ? std::span<const int>(HALVES_AHEAD) : std::span<const int>(PAGES_AHEAD)) {
+        const std::optional<PagePlace> place = _place_steps_away(step);
+        if (!place)
             continue;
-        const ResolvedPage page = _resolve_page_at(folder_path, index);
+        const ResolvedPage page = _resolve_page_at(folder_path, place->index);
         if (!page.image_name)
             continue;
-        PictureJob job = _picture_job(folder_path, *page.image_name,
-                                      image_box(area, has_text(page.left_text), has_text(page.right_text)));
-        if (!_image_cache->contains(job.key))
+        const PagePart part = _part_at(*place);
+        PictureJob job = _picture_job(folder_path, *page.image_name, part_box(area, page, part), fit_of(part));
+        const bool listed = std::ranges::any_of(ahead, [&](const PictureJob& other) { return other.key == job.key; });
+        if (!listed && !_image_cache->contains(job.key))
             ahead.push_back(std::move(job));
     }
     return ahead;

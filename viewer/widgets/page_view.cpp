@@ -5,43 +5,34 @@
 #include "viewer/pictures/zoomed_size.h"
 #include "viewer/rules/page_layout.h"
 #include "viewer/rules/zoom_scale.h"
+#include "viewer/widgets/page_items.h"
 #include "viewer/widgets/page_lens.h"
 
 #include <QGraphicsPixmapItem>
-#include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
-
-#include <algorithm>
-#include <cmath>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Marks the items a zoomed view adds to the scene, so that they are found again without holding
-// pointers that a cleared scene would leave dangling.
-constexpr int ZOOM_ITEM_TAG = 0x200a;
 
 bool same_page(const ImageCacheKey& a, const ImageCacheKey& b)
 {
     return a.episode == b.episode && a.file_name == b.file_name;
 }
 
-// Where `picture` (of the page at `made`, a region of it or the whole) lies in the page at `now`,
-// both whole-page sizes in device pixels.
-QRectF placed(QRect region, QSize made, QSize now)
+// The part's own picture, cut from a picture of the whole page.
+QPixmap cut_to(const QPixmap& page, PagePart part)
 {
-    const double fx = double(now.width()) / made.width(), fy = double(now.height()) / made.height();
-    return {region.x() * fx, region.y() * fy, region.width() * fx, region.height() * fy};
-}
-
-QRectF divided(const QRectF& rect, qreal ratio)
-{
-    return {rect.x() / ratio, rect.y() / ratio, rect.width() / ratio, rect.height() / ratio};
+    if (part == PagePart::whole)
+        return page;
+    QPixmap cut = page.copy(part_rect(page.size(), part));
+    cut.setDevicePixelRatio(page.devicePixelRatio());
+    return cut;
 }
 
 }  // namespace
+
 
 PageView::PageView(QGraphicsView* canvas, ImageCache& cache, std::function<void()> wanted_changed)
     : QObject(canvas), canvas_(canvas), cache_(cache), wanted_changed_(std::move(wanted_changed)),
@@ -54,11 +45,11 @@ bool PageView::show(const CachedPicture& fitted, const fs::path& file) { return 
 
 bool PageView::show(const CachedPicture& fitted, const fs::path& file, QSize box)
 {
-    const bool same = page_ && same_page(page_->fitted.key, fitted.key);
+    const bool same = page_ && same_page(page_->fitted.key, fitted.key) && page_->part == part_;
     // The view's centre as a share of the page, which a new box keeps.
     const bool keep_centre = same && zoomed();
     const QPointF centre = keep_centre ? view_centre() : QPointF();
-    page_ = Page{fitted, file, box};
+    page_ = Page{fitted, file, box, part_, cut_to(fitted.image, part_)};
     if (!same) {
         region_.reset();
         lens_region_.reset();
@@ -78,7 +69,7 @@ bool PageView::show(const CachedPicture& fitted, const fs::path& file, QSize box
 
 bool PageView::show_resized(const ImageCacheKey& page, QSize box)
 {
-    if (!zoomed() || !same_page(page_->fitted.key, page))
+    if (!zoomed() || !same_page(page_->fitted.key, page) || page_->part != part_)
         return false;
     const Page shown = *page_;
     show(shown.fitted, shown.file, box);
@@ -92,6 +83,12 @@ void PageView::forget_page()
     lens_region_.reset();
     hide_lens();
     set_wanted(wanted_, std::nullopt);
+}
+
+void PageView::set_part(PagePart part)
+{
+    part_ = part;
+    canvas_->setAccessibleDescription(description());
 }
 
 void PageView::reset_zoom()
@@ -133,7 +130,9 @@ QPointF PageView::view_centre() const
 
 QPointF PageView::box_centre() const { return QPointF(page_->box.width(), page_->box.height()) / 2; }
 
-double PageView::fitted_scale_now() const { return fitted_scale(page_->fitted.page_size, device_box()); }
+double PageView::fitted_scale_now() const { return part_fitted_scale(page_->fitted.page_size, page_->part, device_box()); }
+
+QRect PageView::part_at(double scale) const { return part_rect(zoomed_size(page_->fitted.page_size, scale), page_->part); }
 
 std::optional<double> PageView::shown_zoom() const
 {
@@ -146,17 +145,17 @@ double PageView::scale_now() const { return shown_zoom().value_or(fitted_scale_n
 
 ZoomView PageView::view() const
 {
-    return ZoomView{zoomed_size(page_->fitted.page_size, *shown_zoom()), device_box(), origin_.toPoint()}.clamped();
+    return ZoomView{part_at(*shown_zoom()).size(), device_box(), origin_.toPoint()}.clamped();
 }
 
-// The whole page's place in the box, in device pixels, as drawn now.
+// The part's place in the box, in device pixels, as drawn now.
 QRectF PageView::page_rect() const
 {
     if (zoomed()) {
         const ZoomView v = view();
         return {QPointF(v.page_position()), QSizeF(v.page)};
     }
-    const QPixmap& fitted = page_->fitted.image;
+    const QPixmap& fitted = page_->shown;
     const QPoint offset = image_offset(page_->box, fitted.deviceIndependentSize());
     return {QPointF(offset) * ratio(), QSizeF(fitted.size())};
 }
@@ -200,7 +199,9 @@ void PageView::actual_size()
 void PageView::fit_width()
 {
     if (page_ && !page_->fitted.page_size.isEmpty())
-        choose(zoom_to(double(device_box().width()) / page_->fitted.page_size.width(), fitted_scale_now()), {});
+        choose(zoom_to(double(device_box().width()) / part_rect(page_->fitted.page_size, page_->part).width(),
+                       fitted_scale_now()),
+               {});
 }
 
 // The page point under `at` (layout pixels of the viewport) stays under it.
@@ -209,7 +210,7 @@ void PageView::choose(std::optional<double> zoom, QPointF at)
     const QRectF before = page_rect();
     chosen_ = zoom;
     if (zoomed()) {
-        const QSize page = zoomed_size(page_->fitted.page_size, *shown_zoom());
+        const QSize page = part_at(*shown_zoom()).size();
         const QPointF device_at = at * ratio();
         const QPointF kept((device_at.x() - before.x()) * page.width() / before.width(),
                            (device_at.y() - before.y()) * page.height() / before.height());
@@ -256,41 +257,42 @@ void PageView::redraw()
         draw_zoomed();
     } else {
         set_wanted(wanted_, std::nullopt);
-        canvas_->scene()->addPixmap(page_->fitted.image)->setPos(page_rect().topLeft() / ratio());
+        canvas_->scene()->addPixmap(page_->shown)->setPos(page_rect().topLeft() / ratio());
     }
     if (lens_shown())
         draw_lens();
 }
 
-// Underneath, the fitted picture scaled to the zoom, so that every part of the page in sight has
-// pixels at once; above it the region's exact picture, or the nearest at hand scaled until it comes.
+// Underneath, the part's fitted picture scaled to the zoom, so that every part of the page in sight
+// has pixels at once; above it the region's exact picture, or the nearest at hand scaled until it
+// comes. Regions are of the whole page; the part shown is cut out of them.
 void PageView::draw_zoomed()
 {
     const ZoomView v = view();
-    QGraphicsScene* scene = canvas_->scene();
-    auto* clip = scene->addRect(QRectF(QPointF(0, 0), QSizeF(page_->box)), Qt::NoPen);
-    clip->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
-    clip->setData(0, ZOOM_ITEM_TAG);
-    const QPointF at = QPointF(v.page_position());
+    const QRectF shown = divided(page_rect(), ratio());
+    QGraphicsItem* clip = add_page_clip(canvas_->scene(), QRectF(QPointF(0, 0), QSizeF(page_->box)).intersected(shown));
     const auto add = [&](const QPixmap& image, const QRectF& device_rect) {
-        auto* item = new QGraphicsPixmapItem(image, clip);
-        const QSizeF drawn = image.deviceIndependentSize();
-        const QRectF target = divided(device_rect.translated(at), ratio());
-        item->setTransformationMode(Qt::SmoothTransformation);
-        item->setTransform(QTransform::fromScale(target.width() / drawn.width(), target.height() / drawn.height()));
-        item->setPos(target.topLeft());
+        add_scaled_picture(clip, image, divided(device_rect, ratio()).translated(shown.topLeft()));
     };
-    add(page_->fitted.image, QRectF(QPointF(0, 0), QSizeF(v.page)));
+    add(page_->shown, QRectF(QPointF(0, 0), QSizeF(v.page)));
     const double scale = *shown_zoom();
-    const QRect wanted = v.wanted_region();
-    if (std::optional<CachedPicture> exact = exact_region(scale, v.visible(), wanted)) {
+    const QPoint offset = part_at(scale).topLeft();
+    const QRect wanted = v.wanted_region().translated(offset);
+    if (std::optional<CachedPicture> exact = exact_region(scale, v.visible().translated(offset), wanted)) {
         region_ = exact;
         set_wanted(wanted_, std::nullopt);
     } else {
         set_wanted(wanted_, region_job(scale, wanted));
     }
     if (region_)
-        add(region_->image, placed(region_->key.region, zoomed_size(page_->fitted.page_size, region_->key.scale), v.page));
+        add(region_->image, in_part(region_->key, scale));
+}
+
+QRectF PageView::in_part(const ImageCacheKey& region, double scale) const
+{
+    const QSize page = page_->fitted.page_size;
+    return placed(region.region, zoomed_size(page, region.scale), zoomed_size(page, scale))
+        .translated(-QPointF(part_at(scale).topLeft()));
 }
 
 // A picture of the page at this scale that holds what is in sight: the one last drawn, or the
@@ -325,84 +327,18 @@ void PageView::set_wanted(std::optional<PictureJob>& slot, std::optional<Picture
         wanted_changed_();
 }
 
-void PageView::clear_drawn()
-{
-    for (QGraphicsItem* item : canvas_->scene()->items())
-        if (!item->parentItem() && item->data(0).toInt() == ZOOM_ITEM_TAG)
-            delete item;
-    for (QGraphicsItem* item : canvas_->scene()->items())
-        if (qgraphicsitem_cast<QGraphicsPixmapItem*>(item))
-            delete item;
-}
+void PageView::clear_drawn() { clear_page_items(canvas_->scene()); }
 
-void PageView::show_lens(QPointF at)
+QString PageView::description() const
 {
-    if (!has_page())
-        return;
-    if (!lens_scale_)
-        lens_scale_ = std::min(MAX_ZOOM, scale_now() * LENS_MAGNIFICATION);
-    lens_at_ = at;
-    draw_lens();
-}
-
-void PageView::lens_steps(int steps)
-{
-    if (!lens_scale_ || !page_)
-        return;
-    const double floor = std::min(MAX_ZOOM, scale_now() * ZOOM_STEP);
-    lens_scale_ = std::clamp(*lens_scale_ * std::pow(ZOOM_STEP, steps), floor, MAX_ZOOM);
-    draw_lens();
-}
-
-void PageView::hide_lens()
-{
-    lens_->hide();
-    lens_scale_.reset();
-    lens_region_.reset();
-    set_wanted(lens_wanted_, std::nullopt);
-}
-
-// The lens's square, a third of the box high, centred on the pointer: the page under it at the lens's
-// scale, from the fitted picture scaled and the exact picture of the lens's region once it comes.
-void PageView::draw_lens()
-{
-    const qreal r = ratio();
-    const int side = std::max(1, page_->box.height() / 3);
-    const QSize lens_page = zoomed_size(page_->fitted.page_size, *lens_scale_);
-    const QRectF shown = page_rect();
-    // The page point under the pointer, in the page at the lens's scale, in whole device pixels so
-    // that the exact picture lands on whole pixels.
-    const QPointF device_at = lens_at_ * r;
-    const QPoint under(int(std::lround((device_at.x() - shown.x()) * lens_page.width() / shown.width())),
-                       int(std::lround((device_at.y() - shown.y()) * lens_page.height() / shown.height())));
-    const int device_side = int(std::lround(side * r));
-    const QRect in_sight(under - QPoint(device_side / 2, device_side / 2), QSize(device_side, device_side));
-    const QPointF corner = QPointF(in_sight.topLeft());
-    const auto layer = [&](const QPixmap& image, const QRectF& device_rect) {
-        return PageLens::Layer{image, divided(device_rect.translated(-corner), r)};
-    };
-    std::vector<PageLens::Layer> layers{layer(page_->fitted.image, QRectF(QPointF(0, 0), QSizeF(lens_page)))};
-    const QRect page_area(QPoint(0, 0), lens_page);
-    const QRect visible = in_sight.intersected(page_area);
-    const bool held = lens_region_ && lens_region_->key.scale == *lens_scale_ && lens_region_->key.region.contains(visible);
-    if (!held && !visible.isEmpty()) {
-        const QRect wanted = in_sight.adjusted(-device_side / 2, -device_side / 2, device_side / 2, device_side / 2)
-                                 .intersected(page_area);
-        if (std::optional<QPixmap> cached = cache_.find(region_key(*lens_scale_, wanted))) {
-            lens_region_ = CachedPicture{region_key(*lens_scale_, wanted), *cached, {}};
-            set_wanted(lens_wanted_, std::nullopt);
-        } else {
-            set_wanted(lens_wanted_, region_job(*lens_scale_, wanted));
-        }
-    } else if (held) {
-        set_wanted(lens_wanted_, std::nullopt);
+    const QString zoom = zoom_description(shown_zoom());
+    switch (part_) {
+    case PagePart::left_half:
+        return QStringLiteral("Left page, ") + zoom;
+    case PagePart::right_half:
+        return QStringLiteral("Right page, ") + zoom;
+    case PagePart::whole:
+        break;
     }
-    if (lens_region_)
-        layers.push_back(layer(lens_region_->image, placed(lens_region_->key.region,
-                                                           zoomed_size(page_->fitted.page_size, lens_region_->key.scale),
-                                                           lens_page)));
-    const QPoint centre = lens_at_.toPoint();
-    lens_->show_layers(QRect(centre - QPoint(side / 2, side / 2), QSize(side, side)), std::move(layers));
+    return zoom;
 }
-
-QString PageView::description() const { return zoom_description(shown_zoom()); }

@@ -2,6 +2,7 @@
 
 #include "viewer/pictures/image_cache_key.h"
 #include "viewer/pictures/picture_job.h"
+#include "viewer/rules/page_part.h"
 #include "viewer/rules/zoom_view.h"
 
 #include <QObject>
@@ -16,8 +17,9 @@ class ImageCache;
 class PageLens;
 class QGraphicsView;
 
-// The page as the reader looks at it: fitted to the box, as the render draws it, or zoomed, with the
-// part in sight, the pictures of that part and the lens. While zoomed it draws the page itself: the
+// The page as the reader looks at it: the whole page or, in the one-page view, one half of a spread,
+// fitted to the box, as the render draws it, or zoomed, with what is in sight, its pictures and the
+// lens. Zoom, pan and the lens work within the part shown as within a whole page. While zoomed it draws the page itself: the
 // exact picture of the region in sight once it is made, and until then the nearest picture at hand
 // scaled, over the fitted picture scaled, so that no frame shows the bare box. Its pictures come from
 // the image cache or, through the main window, the pipeline. A child of the canvas; GUI thread only.
@@ -26,6 +28,8 @@ public:
     // `wanted_changed` is called when the picture this view waits for changes.
     PageView(QGraphicsView* canvas, ImageCache& cache, std::function<void()> wanted_changed);
 
+    // The part of its page that the render shows now, which the pictures shown after this are of.
+    void set_part(PagePart part);
     // The render drew the fitted picture of a page, made from `file`. While zoomed the view draws the
     // page at its zoom in its place and returns true; a new page starts at its top-left corner.
     bool show(const CachedPicture& fitted, const std::filesystem::path& file);
@@ -77,11 +81,17 @@ private:
         CachedPicture fitted;
         std::filesystem::path file;
         QSize box;  // the render's, which the fitted picture was made for unless it is being made anew
+        PagePart part;
+        QPixmap shown;  // the part of the fitted picture
     };
 
     qreal ratio() const { return page_->fitted.key.ratio; }
     QSize device_box() const;
     double fitted_scale_now() const;
+    // The part in the whole page at `scale`, device pixels.
+    QRect part_at(double scale) const;
+    // Where a picture of a region of the whole page lies in the part at `scale`.
+    QRectF in_part(const ImageCacheKey& region, double scale) const;
     std::optional<double> shown_zoom() const;
     double scale_now() const;
     ZoomView view() const;
@@ -104,6 +114,7 @@ private:
     std::function<void()> wanted_changed_;
     PageLens* lens_;
     std::optional<Page> page_;
+    PagePart part_ = PagePart::whole;
     std::optional<double> chosen_;  // the reader's zoom, kept for the episode; none is fitted
     QPointF origin_;                // of the zoomed view, kept to a fraction so that steps do not drift
     bool start_at_end_ = false;

@@ -31,7 +31,7 @@ QPointF centre_of(const QList<QEventPoint>& points)
 
 }  // namespace
 
-// The zoom's keys belong to the viewer screen: shortcuts of its frame act only while it is shown,
+// The zoom's keys, and the one-page view's, belong to the viewer screen: shortcuts of its frame act only while it is shown,
 // and leave the keys to the menu otherwise.
 void ComicViewerApp::_bind_zoom_input()
 {
@@ -49,6 +49,7 @@ void ComicViewerApp::_bind_zoom_input()
         {{Qt::Key_Down}, [this] { _page_view->scroll_tenths(1); }},
         {{Qt::Key_Space}, [this] { _read_on(); }},
         {{Qt::ShiftModifier | Qt::Key_Space}, [this] { _read_back(); }},
+        {{Qt::Key_S}, [this] { toggle_half_view(); }},
     };
     for (const auto& [keys, operation] : bindings)
         for (const QKeySequence& key : keys) {
@@ -83,7 +84,7 @@ void ComicViewerApp::_read_on()
 
 void ComicViewerApp::_read_back()
 {
-    if (_page_view->previous_screenful() || page_index == 0)
+    if (_page_view->previous_screenful() || !_place_steps_away(-1))
         return;
     if (_page_view->zoomed())
         _page_view->start_next_page_at_end();
