@@ -137,6 +137,7 @@ private:
     bool _on_canvas_mouse(QEvent* event);
     bool _on_side_button(QObject* watched, QEvent* event);
     void _on_picture_ready(const PictureJob& job, ScaledPageImage result, bool shown);
+    void _on_reading_pause();
     void _draw_page_picture(const CachedPicture& picture);
     std::optional<CachedPicture> _stand_in_for(const ImageCacheKey& key) const;
     bool _draw_stand_in(const ImageCacheKey& key, QSize box);
@@ -156,5 +157,6 @@ private:
     std::optional<CachedPicture> _held_picture;  // the exact picture last drawn; stands in should the cache drop it
     PageProgress* _page_progress = nullptr;  // the bar shown while the awaited picture is long in coming
     QTimer* _render_retry = nullptr;  // the one put-off render pending, if any
+    QTimer* _reading_pause = nullptr;  // restarted by every drawing; once it runs out, pictures not needed go
     WheelSteps _wheel_steps;
 };

@@ -1,11 +1,18 @@
 #include "viewer/pictures/image_cache.h"
 
+#include "app/platform/free_memory.h"
+
+#include <algorithm>
+
 namespace {
 
 // Besides its pixels, an entry holds the pixmap's and its image's own data, the allocator's
 // headers and the two copies of its key, in the list and in the index: about half a kilobyte
 // measured with short names, rounded up. Tiny pictures are mostly this.
 constexpr std::size_t ENTRY_BOOKKEEPING_BYTES = 1024;
+
+// Handing memory back walks the allocator's free lists: worth it for a page picture or so.
+constexpr std::size_t GIVEN_BACK_BYTES = 4 * MIB;
 
 }  // namespace
 
@@ -53,12 +60,31 @@ void ImageCache::insert(const ImageCacheKey& key, const QPixmap& image)
     evict_over_budget();
 }
 
+void ImageCache::keep_only(const QString& episode, const std::vector<std::string>& file_names)
+{
+    std::erase_if(recency_, [&](const Entry& entry) {
+        const bool kept = entry.key.episode == episode && std::ranges::find(file_names, entry.key.file_name) != file_names.end();
+        if (!kept) {
+            bytes_ -= entry.bytes;
+            index_.erase(entry.key);
+        }
+        return !kept;
+    });
+}
+
+// What goes is handed back to the system, a few megabytes at a time: the allocator would keep it,
+// and the budget would bound only what the cache counts, not what the process holds.
 void ImageCache::evict_over_budget()
 {
     while (bytes_ > budget_ && recency_.size() > 1) {
         const Entry& oldest = recency_.back();
         bytes_ -= oldest.bytes;
+        evicted_ += oldest.bytes;
         index_.erase(oldest.key);
         recency_.pop_back();
+    }
+    if (evicted_ >= GIVEN_BACK_BYTES) {
+        give_back_free_memory();
+        evicted_ = 0;
     }
 }

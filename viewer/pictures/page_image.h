@@ -39,6 +39,9 @@ public:
     ScaledPageImage load(const std::filesystem::path& file, QSize box, bool remember = true,
                          std::stop_token stop = {});
 
+    // Lets go of the decoded picture kept for a resize.
+    void forget_decoded() { memo_.release(); }
+
     // How many times a file has been decoded; lets tests see the memo work.
     std::uint64_t decode_count() const { return decodes_.load(); }
 

@@ -6,7 +6,7 @@
 
 // One memory budget for everything the picture pipeline holds.
 // Shrunk pages, shown and prepared ahead.
-inline constexpr std::size_t PICTURE_CACHE_BUDGET = 256 * MIB;
+inline constexpr std::size_t PICTURE_CACHE_BUDGET = 96 * MIB;
 // The decoded picture of the page shown last, kept so that a resize costs a shrink only.
 inline constexpr std::size_t DECODED_MEMO_BUDGET = 192 * MIB;
 // The one job in flight: its shrunk picture and the rows between decoding and shrinking.

@@ -42,9 +42,6 @@ void start_page_drawing(QGraphicsView* canvas, QSize box)
     scene->addRect(0, 0, box.width(), box.height(), Qt::NoPen, QColor(QString::fromLatin1(BOX_COLOUR)));
 }
 
-// Next page first, then the one before, then the one after next.
-constexpr int PAGES_AHEAD[] = {1, -1, 2};
-
 // Only the moving overload lets the pixmap adopt the image's buffer; the copying one converts a copy.
 QPixmap to_pixmap(QImage image) { return QPixmap::fromImage(std::move(image)); }
 
@@ -101,6 +98,7 @@ void ComicViewerApp::_render_current_page()
     next_btn->setEnabled(page_index < int(pages.size()) - 1);
     _picture_pipeline->want(_awaited_picture ? std::optional(_awaited_picture->job) : std::nullopt,
                            _pictures_ahead(folder_path, area));
+    _reading_pause->start();
 }
 
 // The picture has the screen's own pixels and is drawn unscaled; it is placed in layout pixels.
