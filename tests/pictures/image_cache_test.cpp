@@ -144,6 +144,9 @@ TEST(ImageCache, TheLargestPictureOfAFileAtAnySizeAndOnlyOfThatFile)
 // pixels alone let the cache hold many times its budget.
 TEST(ImageCache, TinyPicturesAsTheDecoderMakesThemHoldNoMoreThanTheCacheCounts)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's allocator holds freed memory and guards every block";
+#endif
     const TempDir dir;
     save_png(rgb_picture(8, 6, [](int x, int y) { return Rgba{std::uint8_t(x * 30), std::uint8_t(y * 40), 90, 255}; }),
              dir / "1-1.png");
