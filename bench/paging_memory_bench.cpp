@@ -1,6 +1,10 @@
-// Memory while paging: 200 spreads of 2400 × 1700 turned one by one in a real main window.
-// Reports the peak resident memory after the first page and after the last, so that a cache
-// that grows without bound, or a picture kept per page, shows as a rising figure.
+// Memory while paging in a real main window, offscreen:
+// - BM_PageThroughEpisode: 200 spreads of 2400 × 1700 turned one by one; the peak resident memory
+//   after the first page and after the last, so that a cache that grows without bound, or a
+//   picture kept per page, shows as a rising figure;
+// - BM_TinyPageTurns: 20,000 tiny spreads, what the cache holds beyond their pixels;
+// - BM_ReadingRealArt: 30 spreads of the real-art corpus (TNWL_REAL_ART=DIR, see
+//   make-real-art-corpus.sh) turned forward and back at 1920 × 1040, and then left for a minute.
 #include "app/widgets/comic_viewer_app.h"
 #include "tests/support/peak_memory.h"
 #include "tests/support/png_fixtures.h"
@@ -9,12 +13,17 @@
 #include "viewer/pictures/picture_pipeline.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -44,10 +53,9 @@ void wait_until_drawn(ComicViewerApp& app)
     QCoreApplication::processEvents();
 }
 
-// In a window of a common size.
-void open_episode(ComicViewerApp& app)
+void open_episode(ComicViewerApp& app, QSize window = {1600, 960})
 {
-    app.resize(1600, 960);
+    app.resize(window);
     app.show();
     QCoreApplication::processEvents();
     app.open_folder(QStringLiteral("Orvel 1"));
@@ -112,5 +120,62 @@ void BM_TinyPageTurns(benchmark::State& state)
     fs::remove_all(base);
 }
 BENCHMARK(BM_TinyPageTurns)->Iterations(1)->Unit(benchmark::kSecond);
+
+constexpr int REAL_ART_PAGES = 30;
+constexpr auto IDLE = std::chrono::seconds(65);
+
+// Plain RGB and RGBA spreads written the usual ways, in name order.
+std::vector<fs::path> real_art_spreads(const fs::path& corpus)
+{
+    std::vector<fs::path> spreads;
+    for (const fs::directory_entry& entry : fs::directory_iterator(corpus)) {
+        const std::string name = entry.path().filename().string();
+        if ((name.find("-rgb-") != std::string::npos || name.find("-rgba-") != std::string::npos) &&
+            name.find("adam7") == std::string::npos && entry.path().extension() == ".png")
+            spreads.push_back(entry.path());
+    }
+    std::ranges::sort(spreads);
+    spreads.resize(std::min<std::size_t>(spreads.size(), REAL_ART_PAGES));
+    return spreads;
+}
+
+double resident_mib() { return double(proc_status_kib("VmRSS:")) / 1024; }
+
+void BM_ReadingRealArt(benchmark::State& state)
+{
+    const char* corpus = std::getenv("TNWL_REAL_ART");
+    if (!corpus)
+        return state.SkipWithError("TNWL_REAL_ART names no corpus");
+    const fs::path base = fs::temp_directory_path() / "tnwl-reading-bench";
+    fs::remove_all(base);
+    make_episode_folders(base);
+    const std::vector<fs::path> spreads = real_art_spreads(corpus);
+    for (std::size_t i = 0; i < spreads.size(); ++i)
+        fs::copy_file(spreads[i], base / "Orvel 1" / ("1-" + std::to_string(2 * i + 1) + ".png"));
+    for (auto _ : state) {
+        ComicViewerApp app(base);
+        open_episode(app, {1920, 1040});
+        for (std::size_t i = 1; i < spreads.size(); ++i) {
+            app.next_page();
+            wait_until_drawn(app);
+        }
+        for (std::size_t i = 1; i < spreads.size(); ++i) {
+            app.prev_page();
+            wait_until_drawn(app);
+        }
+        const double after_reading = resident_mib();
+        QEventLoop idle;
+        QTimer::singleShot(IDLE, &idle, &QEventLoop::quit);
+        idle.exec();
+        const double after_idle = resident_mib();
+        state.counters["pages"] = double(spreads.size());
+        state.counters["resident_mib_after_reading"] = after_reading;
+        state.counters["resident_mib_after_a_minute_idle"] = after_idle;
+        state.counters["idle_per_after_reading"] = after_idle / after_reading;
+        state.counters["cached_pages"] = double(app._image_cache->size());
+    }
+    fs::remove_all(base);
+}
+BENCHMARK(BM_ReadingRealArt)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -163,6 +163,7 @@ private:
     void _want_pictures();
     bool _on_side_button(QObject* watched, QEvent* event);
     void _on_picture_ready(const PictureJob& job, ScaledPageImage result, bool shown);
+    void _on_reading_pause();
     void _draw_page_picture(const CachedPicture& picture, const std::filesystem::path& file);
     std::optional<CachedPicture> _stand_in_for(const ImageCacheKey& key) const;
     bool _draw_stand_in(const ImageCacheKey& key, QSize box, PagePart part);
@@ -193,6 +194,7 @@ private:
     };
     std::optional<CanvasGesture> _gesture;
     QTimer* _render_retry = nullptr;  // the one put-off render pending, if any
+    QTimer* _reading_pause = nullptr;  // restarted by every drawing; once it runs out, pictures not needed go
     WheelSteps _wheel_steps;
     bool _half_view = false;          // one comic page of a spread at a time, for the rest of the run
     PageHalf _half = PageHalf::left;  // of the spread at page_index, in the one-page view

@@ -106,6 +106,24 @@ TEST(ImageCache, ManyBoxSizesStayWithinTheBudget)
     EXPECT_TRUE(cache.find(key("1-2.png", 599)));
 }
 
+TEST(ImageCache, KeepingSomeFilesLetsGoOfEveryOtherEntryAndItsBytes)
+{
+    ImageCache cache;
+    const ImageCacheKey kept[] = {key("1-3.png", 880), key("1-3.png", 700), key("1-5.png")};
+    const ImageCacheKey gone[] = {key("1-1.png"), {QStringLiteral("Orvel 2"), "1-3.png", {880, 460}}};
+    for (const ImageCacheKey& k : kept)
+        cache.insert(k, picture());
+    for (const ImageCacheKey& k : gone)
+        cache.insert(k, picture());
+    cache.keep_only(QStringLiteral("Orvel 1"), {"1-3.png", "1-5.png", "1-7.png"});
+    EXPECT_EQ(cache.size(), 3u);
+    EXPECT_EQ(cache.bytes(), 3 * held());
+    for (const ImageCacheKey& k : kept)
+        EXPECT_TRUE(cache.find(k)) << k.file_name;
+    for (const ImageCacheKey& k : gone)
+        EXPECT_FALSE(cache.find(k)) << k.episode.toStdString() << " " << k.file_name;
+}
+
 TEST(ImageCache, TheLargestPictureOfAFileAtAnySizeAndOnlyOfThatFile)
 {
     ImageCache cache;
@@ -148,6 +166,9 @@ TEST(ImageCache, ZoomedPicturesKeepToTheirShareAndNeverStandForAWholePage)
 // pixels alone let the cache hold many times its budget.
 TEST(ImageCache, TinyPicturesAsTheDecoderMakesThemHoldNoMoreThanTheCacheCounts)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's allocator holds freed memory and guards every block";
+#endif
     const TempDir dir;
     save_png(rgb_picture(8, 6, [](int x, int y) { return Rgba{std::uint8_t(x * 30), std::uint8_t(y * 40), 90, 255}; }),
              dir / "1-1.png");

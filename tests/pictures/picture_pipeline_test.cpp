@@ -246,3 +246,31 @@ TEST(PicturePipeline, AShrinkFromTheKeptPageStoppedForANewerBoxHandsBackOnlyTheN
 }
 
 }  // namespace
+
+// Letting go of the decoded page waits for the work at hand, and loses none of it.
+TEST(PicturePipelineLetGo, WorkWantedBeforeAndAfterIsAllDone)
+{
+    QObject context;
+    HeldLoader loader;
+    std::vector<std::string> delivered;
+    PicturePipeline pipeline(&context, [&](const PictureJob& j, ScaledPageImage, bool) { delivered.push_back(label(j)); },
+                             loader.as_loader());
+    pipeline.want(job("1-3.png"), {job("1-5.png")});
+    loader.started(1);
+    pipeline.let_go_of_decoded();
+    pipeline.let_go_of_decoded();
+    loader.release(2);
+    loader.started(2);
+    const QDeadlineTimer deadline(20s);
+    while (!pipeline.idle() && !deadline.hasExpired())
+        QThread::msleep(1);
+    pipeline.want(job("1-7.png"), {});
+    loader.release(1);
+    loader.started(3);
+    while (loader.finished() < 3 && !deadline.hasExpired())
+        QThread::msleep(1);
+    while (!pipeline.idle() && !deadline.hasExpired())
+        QThread::msleep(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(delivered, (std::vector<std::string>{"1-3.png@880", "1-5.png@880", "1-7.png@880"}));
+}

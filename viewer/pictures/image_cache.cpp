@@ -1,5 +1,8 @@
 #include "viewer/pictures/image_cache.h"
 
+#include "app/platform/free_memory.h"
+
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -8,6 +11,9 @@ namespace {
 // headers and the two copies of its key, in the list and in the index: about half a kilobyte
 // measured with short names, rounded up. Tiny pictures are mostly this.
 constexpr std::size_t ENTRY_BOOKKEEPING_BYTES = 1024;
+
+// Handing memory back walks the allocator's free lists: worth it for a page picture or so.
+constexpr std::size_t GIVEN_BACK_BYTES = 4 * MIB;
 
 }  // namespace
 
@@ -66,6 +72,15 @@ void ImageCache::insert(const ImageCacheKey& key, const QPixmap& image, QSize pa
     evict_over_budget();
 }
 
+void ImageCache::keep_only(const QString& episode, const std::vector<std::string>& file_names)
+{
+    for (auto it = recency_.begin(); it != recency_.end();)
+        if (it->key.episode == episode && std::ranges::find(file_names, it->key.file_name) != file_names.end())
+            ++it;
+        else
+            erase(it++);
+}
+
 void ImageCache::evict_over_budget()
 {
     for (auto it = std::prev(recency_.end()); zoomed_bytes_ > zoomed_budget_ && it != recency_.begin();)
@@ -75,11 +90,16 @@ void ImageCache::evict_over_budget()
             --it;
     while (bytes_ > budget_ && recency_.size() > 1)
         erase(std::prev(recency_.end()));
+    if (evicted_ >= GIVEN_BACK_BYTES) {
+        give_back_free_memory();
+        evicted_ = 0;
+    }
 }
 
 void ImageCache::erase(std::list<Entry>::iterator entry)
 {
     bytes_ -= entry->bytes;
+    evicted_ += entry->bytes;
     if (entry->key.zoomed())
         zoomed_bytes_ -= entry->bytes;
     index_.erase(entry->key);

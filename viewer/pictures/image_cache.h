@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Least-recently-used display images within a byte budget. An entry, once in, is never replaced;
 // one pushed out is simply decoded again when it is next needed. The newest entry always stays,
@@ -35,6 +36,8 @@ public:
     QSize page_size(const ImageCacheKey& key) const;
     // Does nothing when the key is present.
     void insert(const ImageCacheKey& key, const QPixmap& image, QSize page_size = {});
+    // Lets go of every entry but those of the given files of the episode, at any box.
+    void keep_only(const QString& episode, const std::vector<std::string>& file_names);
 
     std::size_t size() const { return index_.size(); }
     // What the entries hold in all, as the budget counts it.
@@ -57,6 +60,7 @@ private:
     std::size_t zoomed_budget_;
     std::size_t bytes_ = 0;
     std::size_t zoomed_bytes_ = 0;
+    std::size_t evicted_ = 0;  // since memory was last given back
     std::list<Entry> recency_;  // most recently used first
     std::map<ImageCacheKey, std::list<Entry>::iterator> index_;
 };

@@ -52,6 +52,9 @@ public:
     ScaledPageImage load_region(const std::filesystem::path& file, double scale, QRect region,
                                 std::stop_token stop = {});
 
+    // Lets go of the decoded picture kept for a resize.
+    void forget_decoded() { memo_.release(); }
+
     // How many times a file has been decoded; lets tests see the memo work.
     std::uint64_t decode_count() const { return decodes_.load(); }
 

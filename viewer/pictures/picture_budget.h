@@ -6,7 +6,7 @@
 
 // One memory budget for everything the picture pipeline holds.
 // Shrunk pages, shown and prepared ahead.
-inline constexpr std::size_t PICTURE_CACHE_BUDGET = 256 * MIB;
+inline constexpr std::size_t PICTURE_CACHE_BUDGET = 96 * MIB;
 // Of those, the pictures of parts of zoomed pages: the one in sight and a few at hand for a pan
 // back. They are made again cheaply from the decoded page, and a zoom that held every step's
 // would grow with each.

@@ -1,5 +1,7 @@
 #include "viewer/pictures/picture_pipeline.h"
 
+#include "app/platform/free_memory.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -63,6 +65,15 @@ void PicturePipeline::want(std::optional<PictureJob> shown, std::vector<PictureJ
     wake_.notify_one();
 }
 
+void PicturePipeline::let_go_of_decoded()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        let_go_ = true;
+    }
+    wake_.notify_one();
+}
+
 bool PicturePipeline::idle() const
 {
     const std::lock_guard lock(mutex_);
@@ -82,7 +93,15 @@ PictureJob PicturePipeline::take_next(bool& shown)
 void PicturePipeline::run(const std::stop_token& quit)
 {
     std::unique_lock lock(mutex_);
-    while (wake_.wait(lock, quit, [&] { return shown_ || !ahead_.empty(); })) {
+    while (wake_.wait(lock, quit, [&] { return shown_ || !ahead_.empty() || let_go_; })) {
+        if (!shown_ && ahead_.empty()) {
+            let_go_ = false;
+            lock.unlock();
+            decoder_.forget_decoded();
+            give_back_free_memory();
+            lock.lock();
+            continue;
+        }
         bool shown = false;
         PictureJob job = take_next(shown);
         running_.emplace(Running{job, shown, {}});

@@ -38,6 +38,10 @@ public:
     // wanted is dropped, and stopped if it is running; work ahead yields to a waiting render.
     void want(std::optional<PictureJob> shown, std::vector<PictureJob> ahead);
 
+    // Once the work at hand is done, the decoder lets go of the picture it keeps for a resize and
+    // the memory freed goes back to the system; the next resize decodes its page again.
+    void let_go_of_decoded();
+
     // Nothing queued or running (what is finished may still wait in the event loop).
     bool idle() const;
     std::uint64_t decode_count() const { return decoder_.decode_count(); }
@@ -58,11 +62,12 @@ private:
     QObject* context_;  // outlives the pipeline, whose owner it is
     PictureDelivery deliver_;
     PictureLoader load_;
-    // Guards shown_, ahead_ and running_, which the GUI thread (want, idle) and the worker share.
+    // Guards shown_, ahead_, running_ and let_go_, which the GUI thread (want, idle) and the worker share.
     mutable std::mutex mutex_;
     std::condition_variable_any wake_;
     std::optional<PictureJob> shown_;
     std::deque<PictureJob> ahead_;
     std::optional<Running> running_;
+    bool let_go_ = false;
     std::jthread worker_;  // last: starts once everything it uses exists, stops before it goes
 };

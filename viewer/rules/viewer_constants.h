@@ -14,3 +14,9 @@ inline constexpr const char* CANVAS_COLOUR = "#222";
 // enough that a turn to a page prepared ahead, or a quick one, never shows it.
 inline constexpr int PAGE_PROGRESS_DELAY_MS = 300;
 inline constexpr int PAGE_PROGRESS_HEIGHT = 4;
+
+// The pages a render prepares ahead, most likely first: the next, the one before, the one after next.
+inline constexpr int PAGES_AHEAD[] = {1, -1, 2};
+// This long after the last drawing the reader has stopped: only the pictures of the page shown and
+// of those ahead are kept.
+inline constexpr int READING_PAUSE_MS = 60 * 1000;

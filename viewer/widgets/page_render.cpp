@@ -45,8 +45,7 @@ void start_page_drawing(QGraphicsView* canvas, QSize box)
     scene->addRect(0, 0, box.width(), box.height(), Qt::NoPen, QColor(QString::fromLatin1(BOX_COLOUR)));
 }
 
-// Next page first, then the one before, then the one after next; by halves, as many spreads.
-constexpr int PAGES_AHEAD[] = {1, -1, 2};
+// By halves, as many spreads ahead as PAGES_AHEAD.
 constexpr int HALVES_AHEAD[] = {1, -1, 2, -2, 3};
 
 // A half of a spread shows the text panel on its own side only.
@@ -124,6 +123,7 @@ void ComicViewerApp::_render_current_page()
     next_btn->setEnabled(_place_steps_away(1).has_value());
     _pictures_wanted_ahead = _pictures_ahead(folder_path, area);
     _want_pictures();
+    _reading_pause->start();
 }
 
 // While the exact picture is made: a zoomed view of the same page goes on at the new box, any

@@ -153,6 +153,11 @@ void ComicViewerApp::_build_viewer_frame()
     _render_retry->setSingleShot(true);
     _render_retry->setInterval(RENDER_RETRY_MS);
     connect(_render_retry, &QTimer::timeout, this, &ComicViewerApp::_render_current_page);
+    _reading_pause = new QTimer(this);
+    _reading_pause->setObjectName(QStringLiteral("reading_pause"));
+    _reading_pause->setSingleShot(true);
+    _reading_pause->setInterval(READING_PAUSE_MS);
+    connect(_reading_pause, &QTimer::timeout, this, &ComicViewerApp::_on_reading_pause);
     // A move to a screen of another pixel ratio needs pictures made for that screen.
     new EventHook(canvas, {QEvent::Resize, QEvent::Move, QEvent::ScreenChangeInternal}, [this] { _on_canvas_resize(); });
 
