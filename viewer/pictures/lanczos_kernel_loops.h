@@ -3,10 +3,12 @@
 // The Lanczos kernels' loops, written once over a set of vector lanes and compiled by one file per
 // instruction set. Everything here has internal linkage and no inline function of the standard
 // library is used, so that the linker can never let a copy compiled for AVX2 serve the baseline.
+//
+// A set's lanes hold `PIXELS` pixels of four floats; its `Pixel` lanes hold one, for the ends of
+// rows and the sums of a tap. Every set adds in the same order, and multiplies and adds apart, so
+// that every set's pixels are the same to the bit.
 
-#include "viewer/pictures/lanczos_kernels.h"
-
-#include <immintrin.h>
+#include "viewer/pictures/arch/kernel_sets.h"
 
 namespace {
 
@@ -25,48 +27,6 @@ std::uint32_t packed_pixel(const std::uint8_t* s)
         return std::uint32_t(s[2] | s[1] << 8 | s[0] << 16) | std::uint32_t(s[3]) << 24;
 }
 
-// One pixel per vector: the SSE2 baseline, and the last odd pixels of a row for wider lanes.
-struct PixelLanes {
-    using Floats = __m128;
-    static constexpr int PIXELS = 1;
-    static constexpr std::size_t FLOATS = 4;
-
-    static Floats load(const float* p) { return _mm_loadu_ps(p); }
-    static void store(float* p, Floats v) { _mm_storeu_ps(p, v); }
-    static Floats zero() { return _mm_setzero_ps(); }
-    static Floats splat(float v) { return _mm_set1_ps(v); }
-    static Floats add(Floats a, Floats b) { return _mm_add_ps(a, b); }
-    static Floats min(Floats a, Floats b) { return _mm_min_ps(a, b); }
-    static Floats max(Floats a, Floats b) { return _mm_max_ps(a, b); }
-    static Floats mul_add(Floats a, Floats b, Floats c) { return _mm_add_ps(_mm_mul_ps(a, b), c); }
-    static __m128 pixel_sum(Floats v) { return v; }
-    // Each pixel's alpha in all four of its lanes.
-    static Floats alphas(Floats v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3)); }
-    static Floats truncated(Floats v) { return _mm_cvtepi32_ps(_mm_cvttps_epi32(v)); }
-
-    template <int BANDS>
-    static Floats from_samples(const std::uint8_t* samples)
-    {
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i bytes = _mm_cvtsi32_si128(int(packed_pixel<BANDS>(samples)));
-        return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
-    }
-    // The lowest of each lane over the vector's pixels.
-    static __m128 lowest_pixel(Floats v) { return v; }
-    static Floats premultiplied(Floats v)
-    {
-        const __m128 alpha_lane = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
-        const __m128 scaled = _mm_mul_ps(v, _mm_mul_ps(alphas(v), splat(1.0f / 255.0f)));
-        return _mm_or_ps(_mm_andnot_ps(alpha_lane, scaled), _mm_and_ps(alpha_lane, v));
-    }
-    // Truncates `v`, which lies within 0 and 256, to bytes.
-    static void store_bytes(std::uint8_t* out, Floats v)
-    {
-        const __m128i words = _mm_packs_epi32(_mm_cvttps_epi32(v), _mm_setzero_si128());
-        _mm_storeu_si32(out, _mm_packus_epi16(words, words));
-    }
-};
-
 // Calls `step(lanes, x)` for every pixel x of a row, as many at a time as `Wide` holds.
 template <class Wide, class Step>
 void each_pixel(int width, Step step)
@@ -75,24 +35,25 @@ void each_pixel(int width, Step step)
     for (; x + Wide::PIXELS <= width; x += Wide::PIXELS)
         step(Wide{}, x);
     for (; x < width; ++x)
-        step(PixelLanes{}, x);
+        step(typename Wide::Pixel{}, x);
 }
 
 template <class Wide, int BANDS>
 std::uint8_t widen_pixels(const std::uint8_t* samples, int width, float* out)
 {
-    __m128 lowest = _mm_set1_ps(255.0f);
+    using Pixel = typename Wide::Pixel;
+    typename Pixel::Floats lowest = Pixel::splat(255.0f);
     each_pixel<Wide>(width, [&](auto lanes, int x) {
         using Lanes = decltype(lanes);
         const typename Lanes::Floats pixels = Lanes::template from_samples<BANDS>(samples + std::size_t(x) * BANDS);
         if constexpr (BANDS % 2 == 0) {
-            lowest = _mm_min_ps(lowest, Lanes::lowest_pixel(pixels));
+            lowest = Pixel::min(lowest, Lanes::lowest_pixel(pixels));
             Lanes::store(out + 4 * x, Lanes::premultiplied(pixels));
         } else {
             Lanes::store(out + 4 * x, pixels);
         }
     });
-    return std::uint8_t(_mm_cvtss_f32(_mm_shuffle_ps(lowest, lowest, _MM_SHUFFLE(3, 3, 3, 3))));
+    return std::uint8_t(Pixel::alpha(lowest));
 }
 
 template <class Wide>
@@ -108,8 +69,9 @@ std::uint8_t widen_row(const std::uint8_t* samples, int width, int bands, float*
 
 // Two running sums over alternate taps, so that each addition need not wait for the one before.
 template <class Wide>
-__m128 weighed_pixels(const float* weights, const float* pixels, int count)
+typename Wide::Pixel::Floats weighed_pixels(const float* weights, const float* pixels, int count)
 {
+    using Pixel = typename Wide::Pixel;
     constexpr int STEP = Wide::PIXELS;
     typename Wide::Floats even = Wide::zero(), odd = Wide::zero();
     int k = 0;
@@ -121,9 +83,9 @@ __m128 weighed_pixels(const float* weights, const float* pixels, int count)
         even = Wide::mul_add(Wide::load(weights + 4 * k), Wide::load(pixels + 4 * k), even);
         k += STEP;
     }
-    __m128 sum = Wide::pixel_sum(Wide::add(even, odd));
+    typename Pixel::Floats sum = Wide::pixel_sum(Wide::add(even, odd));
     for (; k < count; ++k)
-        sum = PixelLanes::mul_add(PixelLanes::load(weights + 4 * k), PixelLanes::load(pixels + 4 * k), sum);
+        sum = Pixel::mul_add(Pixel::load(weights + 4 * k), Pixel::load(pixels + 4 * k), sum);
     return sum;
 }
 
@@ -134,7 +96,7 @@ void narrow_row(const float* pixels, LanczosTapView taps, int width, float* out)
         const std::size_t offset = taps.offsets[x];
         const int count = int(taps.offsets[x + 1] - offset);
         const float* first = pixels + std::size_t(taps.firsts[x]) * 4;
-        PixelLanes::store(out + std::size_t(x) * 4, weighed_pixels<Wide>(taps.weights + offset * 4, first, count));
+        Wide::Pixel::store(out + std::size_t(x) * 4, weighed_pixels<Wide>(taps.weights + offset * 4, first, count));
     }
 }
 
@@ -167,8 +129,9 @@ void sum_down(const float* const* rows, const float* weights, int count, std::si
         sum_block<Wide, 4>(rows, weights, count, at, out);
     for (; at + Wide::FLOATS <= floats; at += Wide::FLOATS)
         sum_block<Wide, 1>(rows, weights, count, at, out);
-    for (; at < floats; at += PixelLanes::FLOATS)
-        sum_block<PixelLanes, 1>(rows, weights, count, at, out);
+    using Pixel = typename Wide::Pixel;
+    for (; at < floats; at += Pixel::FLOATS)
+        sum_block<Pixel, 1>(rows, weights, count, at, out);
 }
 
 // Clamps the alpha to 0..255 first and each colour then to its alpha, as premultiplied pixels require.

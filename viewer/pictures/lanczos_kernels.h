@@ -27,11 +27,7 @@ struct LanczosKernels {
     void (*round)(const float* sums, int width, std::uint8_t* out);
 };
 
-extern const LanczosKernels SSE2_LANCZOS_KERNELS;
-// Only for processors with AVX2 and FMA.
-extern const LanczosKernels AVX2_LANCZOS_KERNELS;
-
-// The fastest set this processor runs, chosen once.
+// The kernels of the chosen set (simd_set()).
 const LanczosKernels& lanczos_kernels();
-// Every set this processor runs, fastest first, so that tests can hold each to the same results.
+// Every set runnable_simd_sets() gives, so that tests can hold each to the same results.
 std::vector<const LanczosKernels*> runnable_lanczos_kernels();

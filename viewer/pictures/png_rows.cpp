@@ -1,6 +1,6 @@
 #include "viewer/pictures/png_rows.h"
 
-#include <emmintrin.h>
+#include "viewer/pictures/simd_sets.h"
 
 #include <algorithm>
 #include <bit>
@@ -11,17 +11,6 @@ namespace {
 constexpr std::size_t stride_of(std::size_t bytes) { return std::bit_ceil(bytes); }
 
 std::uint16_t sample16(const std::uint8_t* p) { return std::uint16_t(p[0] << 8 | p[1]); }
-
-// Eight big-endian 16-bit samples rounded to 8 bits, each in the low byte of its lane, as to_8bit()
-// rounds them. A sample of high byte h and low byte l is 257 h + (l - h): it rounds to h, to one
-// more where l - h > 128, to one less where h - l > 128.
-__m128i rounded8(__m128i samples)
-{
-    const __m128i high = _mm_and_si128(samples, _mm_set1_epi16(0xff));  // the first byte, low in a lane
-    const __m128i past = _mm_sub_epi16(_mm_srli_epi16(samples, 8), high);
-    const __m128i up = _mm_cmpgt_epi16(past, _mm_set1_epi16(128)), down = _mm_cmplt_epi16(past, _mm_set1_epi16(-128));
-    return _mm_add_epi16(_mm_sub_epi16(high, up), down);
-}
 
 }  // namespace
 
@@ -45,18 +34,10 @@ struct PngRowKinds {
             std::memcpy(out + whole * bytes, table + row[whole] * stride, rest);
     }
 
-    // 16-bit samples without a key, whatever their channels: sixteen at a time, then one by one.
+    // 16-bit samples without a key, whatever their channels.
     static void rounded(const PngRowSamples& self, const std::uint8_t* row, std::uint32_t width, std::uint8_t* out)
     {
-        const std::size_t samples = std::size_t(width) * std::size_t(self.channels_);
-        std::size_t i = 0;
-        for (; i + 16 <= samples; i += 16) {
-            const __m128i first = rounded8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 2 * i)));
-            const __m128i second = rounded8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 2 * i + 16)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(first, second));
-        }
-        for (; i < samples; ++i)
-            out[i] = to_8bit(sample16(row + 2 * i));
+        simd_set().round_16bit(row, std::size_t(width) * std::size_t(self.channels_), out);
     }
 
     // 8- or 16-bit grey or RGB with a colour key, which becomes an alpha of 0 where every sample

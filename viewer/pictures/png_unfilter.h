@@ -7,7 +7,7 @@
 // Undoes one row's filter in place. `row` starts with the filter-type byte and holds `length` bytes
 // after it; `prior` holds the row above, already unfiltered and without its filter-type byte (all
 // zero for a first row); `pixel_bytes` is the bytes of one pixel, 1 for depths under 8, at most 8.
-// False for an unknown filter type. Runs the fastest set of loops this processor has.
+// False for an unknown filter type. Runs the loops of the chosen set (simd_set()).
 bool unfilter_row(std::uint8_t* row, const std::uint8_t* prior, std::size_t length, int pixel_bytes);
 // Undoes `count` rows one after another in place, each as unfilter_row() would with the one before
 // it as its prior: `lines` holds them `length` + 1 bytes apart, each with its filter-type byte, and
@@ -24,9 +24,5 @@ struct PngUnfilters {
                          int pixel_bytes);
 };
 
-extern const PngUnfilters SSE2_UNFILTERS;
-// Only for processors with AVX2.
-extern const PngUnfilters AVX2_UNFILTERS;
-
-// Every set this processor runs, fastest first, so that tests can hold each to the same results.
+// Every set runnable_simd_sets() gives, so that tests can hold each to the same results.
 std::vector<const PngUnfilters*> runnable_png_unfilters();

@@ -6,11 +6,11 @@
 // Sub, Average and Paeth each depend on the pixel to the left, so those run a pixel at a time, its
 // bytes in the low lanes of a register that carries it to the next pixel (png_unfilter_pixels.h).
 
-#include "viewer/pictures/png_unfilter.h"
-#include "viewer/pictures/png_unfilter_paeth.h"
-#include "viewer/pictures/png_unfilter_paeth_quads.h"
-#include "viewer/pictures/png_unfilter_paeth_words.h"
-#include "viewer/pictures/png_unfilter_pixels.h"
+#include "viewer/pictures/arch/kernel_sets.h"
+#include "viewer/pictures/arch/x86/png_unfilter_paeth.h"
+#include "viewer/pictures/arch/x86/png_unfilter_paeth_quads.h"
+#include "viewer/pictures/arch/x86/png_unfilter_paeth_words.h"
+#include "viewer/pictures/arch/x86/png_unfilter_pixels.h"
 
 namespace {
 

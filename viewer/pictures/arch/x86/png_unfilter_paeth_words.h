@@ -6,8 +6,8 @@
 // depend on above and upper left alone, so the chain from one pixel to the next is a subtraction,
 // a comparison and two picks; everything from the row above is worked out beside it.
 
-#include "viewer/pictures/png_unfilter_pixels.h"
-#include "viewer/pictures/png_unfilter_words.h"
+#include "viewer/pictures/arch/x86/png_unfilter_pixels.h"
+#include "viewer/pictures/arch/x86/png_unfilter_words.h"
 
 namespace {
 

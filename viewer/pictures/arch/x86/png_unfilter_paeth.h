@@ -3,7 +3,7 @@
 // The Paeth filter in bytes for the unfilter loops (png_unfilter_loops.h), a row at a time or two at
 // once: for pixels of 6 and 8 bytes, whose words would not fit two rows in a register.
 
-#include "viewer/pictures/png_unfilter_pixels.h"
+#include "viewer/pictures/arch/x86/png_unfilter_pixels.h"
 
 namespace {
 

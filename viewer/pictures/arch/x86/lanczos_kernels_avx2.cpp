@@ -1,11 +1,12 @@
-// Compiled with AVX2 and FMA enabled: only lanczos_kernels() may hand these out.
+// Compiled with AVX2 and FMA enabled: only the table of sets (simd_sets_x86.cpp) may hand these out.
 
-#include "viewer/pictures/lanczos_kernel_loops.h"
+#include "viewer/pictures/arch/x86/lanczos_lanes_sse2.h"
 
 namespace {
 
 // Two pixels per vector.
 struct PairLanes {
+    using Pixel = PixelLanes;
     using Floats = __m256;
     static constexpr int PIXELS = 2;
     static constexpr std::size_t FLOATS = 8;

@@ -5,7 +5,7 @@
 // each row two pixels behind the one above it. The chain from step to step is as long as for one
 // row, and its instructions serve four pixels instead of two.
 
-#include "viewer/pictures/png_unfilter_paeth_words.h"
+#include "viewer/pictures/arch/x86/png_unfilter_paeth_words.h"
 
 #include <array>
 

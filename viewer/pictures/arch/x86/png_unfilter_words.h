@@ -4,7 +4,7 @@
 // and, where the file is compiled for AVX2, a 256-bit one, so that one predictor serves both
 // (png_unfilter_paeth_words.h).
 
-#include "viewer/pictures/png_unfilter_pixels.h"
+#include "viewer/pictures/arch/x86/png_unfilter_pixels.h"
 
 namespace {
 
