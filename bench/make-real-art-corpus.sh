@@ -155,7 +155,7 @@ export -f other_kinds packed_grey
 squeezed() {
   local rgb=$1-rgb-pillow.png
   zopflipng -y --lossy_transparent "$rgb" "$1-rgb-zopfli.png" >/dev/null
-  pngcrush -q "$rgb" "$1-rgb-pngcrush.png"
+  pngcrush -q "$rgb" "$1-rgb-pngcrush.png" >&2  # it reports even when asked to be quiet
   optipng -quiet -o7 -out "$1-rgb-optipng7.png" "$rgb"
 }
 export -f squeezed

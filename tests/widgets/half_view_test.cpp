@@ -210,4 +210,25 @@ TEST_F(HalfView, WhileAHalfIsBeingMadeThePagesWholePictureStandsInCut)
     EXPECT_EQ(device(page_rect().size()), half());
 }
 
+TEST_F(HalfView, SDoesNothingOnTheMenuNorUnderThePageOverview)
+{
+    app().show_menu();
+    key(Qt::Key_S);
+    app().open_folder(kZoomEpisode);
+    settle();
+    EXPECT_EQ(zoom(), QStringLiteral("Fitted")) << "S on the menu left the view as it was";
+    // As typed: to the widget with the keyboard focus.
+    const auto typed = [&](Qt::Key key) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : &app(), key);
+        settle();
+    };
+    typed(Qt::Key_T);
+    typed(Qt::Key_S);
+    typed(Qt::Key_Escape);
+    EXPECT_EQ(zoom(), QStringLiteral("Fitted")) << "nor under the overview";
+    typed(Qt::Key_S);
+    EXPECT_EQ(zoom(), QStringLiteral("Left page, Fitted"));
+}
+
 }  // namespace
