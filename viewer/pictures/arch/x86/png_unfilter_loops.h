@@ -8,11 +8,16 @@
 
 #include "viewer/pictures/arch/kernel_sets.h"
 #include "viewer/pictures/arch/x86/png_unfilter_paeth.h"
-#include "viewer/pictures/arch/x86/png_unfilter_paeth_quads.h"
 #include "viewer/pictures/arch/x86/png_unfilter_paeth_words.h"
 #include "viewer/pictures/arch/x86/png_unfilter_pixels.h"
 
+#include <array>
+
 namespace {
+
+// Four Paeth rows at once (png_unfilter_paeth_quads.h), for the sets whose registers hold them.
+template <int N>
+void paeth_quad_in_words(const std::array<std::uint8_t*, 4>& rows, const std::uint8_t* prior, std::size_t length);
 
 // Sub on one-byte pixels is a running sum of the row's bytes: sixteen at a time, each block's sums
 // made in four shifted additions off the chain, which carries only the last sum of the block
@@ -90,8 +95,8 @@ bool unfilter(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* prior,
 }
 
 // Two rows next to each other that both use Paeth are undone at once, which costs little more than
-// one, and with AVX2 four; how many rows from `row` on were undone so, if any.
-template <int N>
+// one, and with QUADS four; how many rows from `row` on were undone so, if any.
+template <int N, bool QUADS>
 std::size_t paeth_run(std::uint8_t* row, std::size_t line, const std::uint8_t* prior, std::size_t rows)
 {
     const auto paeth_rows = [&](std::size_t n) {
@@ -100,13 +105,11 @@ std::size_t paeth_run(std::uint8_t* row, std::size_t line, const std::uint8_t* p
                 return false;
         return true;
     };
-#ifdef __AVX2__
-    if constexpr (N <= 4)
+    if constexpr (QUADS && N <= 4)
         if (paeth_rows(4)) {
             paeth_quad_in_words<N>({row + 1, row + line + 1, row + 2 * line + 1, row + 3 * line + 1}, prior, line - 1);
             return 4;
         }
-#endif
     if (!paeth_rows(2))
         return 0;
     if constexpr (N <= 4)
@@ -116,13 +119,13 @@ std::size_t paeth_run(std::uint8_t* row, std::size_t line, const std::uint8_t* p
     return 2;
 }
 
-template <int N>
+template <int N, bool QUADS>
 std::size_t unfilter_lines(std::uint8_t* lines, const std::uint8_t* prior, std::size_t count, std::size_t length)
 {
     const std::size_t line = length + 1;
     for (std::size_t i = 0; i < count;) {
         std::uint8_t* row = lines + i * line;
-        std::size_t done = paeth_run<N>(row, line, prior, count - i);
+        std::size_t done = paeth_run<N, QUADS>(row, line, prior, count - i);
         if (done == 0 && !unfilter<N>(row[0], row + 1, prior, length))
             return i;
         done = done == 0 ? 1 : done;
@@ -132,16 +135,17 @@ std::size_t unfilter_lines(std::uint8_t* lines, const std::uint8_t* prior, std::
     return count;
 }
 
+template <bool QUADS>
 std::size_t unfilter_any_lines(std::uint8_t* lines, const std::uint8_t* prior, std::size_t count, std::size_t length,
                                int pixel_bytes)
 {
     switch (pixel_bytes) {
-    case 1: return unfilter_lines<1>(lines, prior, count, length);
-    case 2: return unfilter_lines<2>(lines, prior, count, length);
-    case 3: return unfilter_lines<3>(lines, prior, count, length);
-    case 4: return unfilter_lines<4>(lines, prior, count, length);
-    case 6: return unfilter_lines<6>(lines, prior, count, length);
-    default: return unfilter_lines<8>(lines, prior, count, length);
+    case 1: return unfilter_lines<1, QUADS>(lines, prior, count, length);
+    case 2: return unfilter_lines<2, QUADS>(lines, prior, count, length);
+    case 3: return unfilter_lines<3, QUADS>(lines, prior, count, length);
+    case 4: return unfilter_lines<4, QUADS>(lines, prior, count, length);
+    case 6: return unfilter_lines<6, QUADS>(lines, prior, count, length);
+    default: return unfilter_lines<8, QUADS>(lines, prior, count, length);
     }
 }
 

@@ -1,15 +1,14 @@
 #pragma once
 
-// Four Paeth rows undone at once in 16-bit lanes, where the loops are compiled for AVX2, for pixels
+// Four Paeth rows undone at once in 16-bit lanes, in the AVX2 file alone, for pixels
 // of up to 4 bytes (png_unfilter_loops.h): a pixel of each row in a quarter of a 256-bit register,
 // each row two pixels behind the one above it. The chain from step to step is as long as for one
 // row, and its instructions serve four pixels instead of two.
 
+#include "viewer/pictures/arch/x86/png_unfilter_words_avx2.h"
 #include "viewer/pictures/arch/x86/png_unfilter_paeth_words.h"
 
 #include <array>
-
-#ifdef __AVX2__
 
 namespace {
 
@@ -78,5 +77,3 @@ void paeth_quad_in_words(const std::array<std::uint8_t*, 4>& rows, const std::ui
 }
 
 }  // namespace
-
-#endif
