@@ -8,12 +8,16 @@
 //   million empty lines, 2 million one-letter lines, a letter with 300,000 marks) goes in;
 // - BM_ViewerSession: the real viewer in Xvfb turning from a page without a text to a page with
 //   each hostile text, without an accessibility bus and with at-spi's bus and a screen reader
-//   listening: the longest the window left a _NET_WM_PING unanswered after the key.
+//   listening: the longest the window left a _NET_WM_PING unanswered after the key;
+// - BM_LongestTextsPeakMemory: the real viewer in Xvfb with the two 4 MiB texts of millions of
+//   lines side by side, with at-spi's bus, a screen reader listening and reading both texts once
+//   they are in: the viewer's peak resident memory, against the same viewer without a bus.
 #include "app/rules/constants.h"
 #include "app/widgets/fonts.h"
 #include "app/widgets/text_feed.h"
 #include "app/widgets/text_view.h"
 #include "tests/e2e/accessibility_bus.h"
+#include "tests/e2e/accessible_texts.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/screen_reader_stand_in.h"
 #include "tests/e2e/text_episode.h"
@@ -24,6 +28,7 @@
 
 #include <QCoreApplication>
 #include <QPlainTextEdit>
+#include <QThread>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
@@ -31,6 +36,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -226,5 +232,59 @@ void BM_ViewerSession(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ViewerSession)->ArgName("accessibility_bus")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Long enough for both texts to go in on a busy machine, with a bus.
+constexpr int BOTH_TEXTS_IN_MS = 15000;
+
+struct LongestTextsPeaks {
+    double before_reading_mib = 0;
+    double after_reading_mib = 0;
+};
+
+LongestTextsPeaks longest_texts_peaks(const std::filesystem::path& viewer, bool with_bus)
+{
+    VirtualDisplay display;
+    std::optional<AccessibilityBus> bus;
+    std::optional<ScreenReaderStandIn> reader;
+    if (with_bus) {
+        bus.emplace(display);
+        reader.emplace(*bus);
+    }
+    ViewerRun run(display, viewer, {}, ViewerRun::StandardOutput::collected, bus ? bus->environment() : QProcessEnvironment());
+    const QString window = display.wait_for_window(QStringLiteral("Tarnwhistle Orvel Viewer"), 20000).value();
+    display.press_keys(window, {QStringLiteral("space")});
+    QThread::msleep(BOTH_TEXTS_IN_MS);
+    LongestTextsPeaks peaks;
+    peaks.before_reading_mib = double(peak_resident_kib(run.process_id())) / 1024.0;
+    if (bus)
+        benchmark::DoNotOptimize(accessible_texts(bus->connection(), run.process_id()));
+    peaks.after_reading_mib = double(peak_resident_kib(run.process_id())) / 1024.0;
+    return peaks;
+}
+
+void BM_LongestTextsPeakMemory(benchmark::State& state)
+{
+    TempDir base;
+    write_side_by_side_episode(base.path());
+    const std::filesystem::path viewer = link_viewer_into(base.path());
+    std::vector<double> without_bus;
+    std::vector<double> before_reading;
+    std::vector<double> after_reading;
+    for (auto _ : state) {
+        without_bus.push_back(longest_texts_peaks(viewer, false).after_reading_mib);
+        const LongestTextsPeaks with_bus = longest_texts_peaks(viewer, true);
+        before_reading.push_back(with_bus.before_reading_mib);
+        after_reading.push_back(with_bus.after_reading_mib);
+    }
+    const auto [least, most] = std::ranges::minmax(after_reading);
+    const auto [least_without, most_without] = std::ranges::minmax(without_bus);
+    state.counters["without_bus_mib_least"] = least_without;
+    state.counters["without_bus_mib_most"] = most_without;
+    state.counters["with_bus_before_reading_mib_most"] = std::ranges::max(before_reading);
+    state.counters["with_bus_mib_least"] = least;
+    state.counters["with_bus_mib_most"] = most;
+    state.counters["with_bus_per_without_most"] = most / most_without;
+}
+BENCHMARK(BM_LongestTextsPeakMemory)->Iterations(3)->Unit(benchmark::kSecond);
 
 }  // namespace

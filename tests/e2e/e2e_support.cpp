@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -54,6 +55,18 @@ StoppedProcess::StoppedProcess(qint64 pid) : pid_(pid)
 StoppedProcess::~StoppedProcess()
 {
     ::kill(pid_t(pid_), SIGCONT);
+}
+
+long peak_resident_kib(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').front().toLong();
+    }
+    return -1;
 }
 
 fs::path link_viewer_into(const fs::path& base_dir, const std::string& link_name)

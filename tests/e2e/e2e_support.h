@@ -31,6 +31,9 @@ private:
     qint64 pid_;
 };
 
+// The most resident memory process `pid` has held so far, in KiB; -1 when it is gone.
+long peak_resident_kib(qint64 pid);
+
 // Places the viewer into a base directory as a symbolic link, as a reader would, and returns the link.
 std::filesystem::path link_viewer_into(const std::filesystem::path& base_dir,
                                        const std::string& link_name = "tarnwhistle-orvel-viewer");

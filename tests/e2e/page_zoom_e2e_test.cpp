@@ -1,5 +1,6 @@
 // The real viewer in a virtual display: zoomed to 1:1, the page shows its file's pixels one for one;
 // a drag moves them with the pointer; a page turn keeps the zoom and starts at the top-left corner.
+// Run by ctest once per screen scaling (QT_SCALE_FACTOR unset, 1.5 and 2): 1:1 is in device pixels.
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/image_fixtures.h"
 #include "tests/support/test_support.h"
@@ -49,7 +50,8 @@ TEST(PageZoomEndToEnd, OneToOneShowsTheFilesPixelsAndADragAndAPageTurnKeepThem)
     make_episode_folders(base.path());
     write_png(base / "Orvel 1" / "1-1.png", coded_page(0));
     write_png(base / "Orvel 1" / "1-3.png", coded_page(1));
-    VirtualDisplay display(QSize(1280, 800));
+    const qreal ratio = requested_scale_factor();
+    VirtualDisplay display(QSize(1280, 800) * ratio);
     ViewerRun run(display, link_viewer_into(base.path()));
     const std::optional<QString> window = display.wait_for_window(kTitle, 20000);
     ASSERT_TRUE(window);

@@ -1,6 +1,10 @@
 // The companion texts and the log as the real viewer gives them: what the clipboard gets from a
 // panel, the log lines a hostile file name makes, and long texts under an address-space limit.
+#include "tests/e2e/accessibility_bus.h"
+#include "tests/e2e/accessible_texts.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/screen_reader_stand_in.h"
+#include "tests/e2e/text_episode.h"
 #include "tests/support/image_fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_support.h"
@@ -8,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QThread>
 
 #include <algorithm>
@@ -165,29 +168,13 @@ TEST(TextCopyEndToEnd, ARightToLeftParagraphSitsFlushRightAndALeftToRightOneFlus
 // the picture threads' memory pools fill for the most part.
 constexpr long LONGEST_PEAK_KIB = 350 * 1024;
 
-long peak_resident_kib(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toLong();
-    }
-    return -1;
-}
-
 TEST(TextCopyEndToEnd, MillionsOfLinesUnderAnAddressSpaceLimitShowWhatFitsAndTheViewerGoesOn)
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "a sanitizer's shadow memory alone is larger than the limit";
 #endif
     TempDir base;
-    make_episode_folders(base.path());
-    write_png(base / "Orvel 1" / "1-1.png", solid_image(200, 150, Qt::darkCyan));
-    write_png(base / "Orvel 1" / "1-3.png", solid_image(200, 150, Qt::darkRed));
-    write_file(base / "Orvel 1" / "1-1.txt", QByteArray(4000000, '\n'));
-    write_file(base / "Orvel 1" / "1-2.txt", QByteArray("a\n").repeated(2000000));
+    write_side_by_side_episode(base.path());
     VirtualDisplay display;
     const fs::path viewer = link_viewer_into(base.path());
     ViewerRun run(display, "prlimit", {}, ViewerRun::StandardOutput::collected, {},
@@ -206,6 +193,38 @@ TEST(TextCopyEndToEnd, MillionsOfLinesUnderAnAddressSpaceLimitShowWhatFitsAndThe
             EXPECT_TRUE(line.contains(QStringLiteral("out of memory"))) << line.toStdString();
         }
     }
+}
+
+// Lines joined in one paragraph may reach a screen reader either way.
+bool holds_all(QStringList held, const std::vector<HostileText>& texts)
+{
+    for (QString& text : held)
+        text.replace(QChar::LineSeparator, u'\n');
+    return std::ranges::all_of(texts, [&](const HostileText& text) { return held.contains(text.text); });
+}
+
+// The same two texts with a screen reader listening to every event: once in, both come to it
+// whole. The peak memory is recorded; text_layout_bench compares it with a viewer without a bus.
+TEST(TextCopyEndToEnd, MillionsOfLinesComeWholeToAScreenReader)
+{
+    TempDir base;
+    write_side_by_side_episode(base.path());
+    VirtualDisplay display;
+    AccessibilityBus bus(display);
+    ScreenReaderStandIn reader(bus);
+    ViewerRun run(display, link_viewer_into(base.path()), {}, ViewerRun::StandardOutput::collected, bus.environment());
+    ASSERT_TRUE(open_first_episode(display, run));
+
+    const std::vector<HostileText> texts = side_by_side_texts();
+    QElapsedTimer clock;
+    clock.start();
+    bool whole = false;
+    while (!whole && clock.elapsed() < 40000) {
+        whole = holds_all(accessible_texts(bus.connection(), run.process_id()), texts);
+        QThread::msleep(whole ? 0 : 1000);
+    }
+    EXPECT_TRUE(whole) << "no two texts of the window became the spread's two texts, whole";
+    RecordProperty("peak_resident_mib", int(peak_resident_kib(run.process_id()) / 1024));
 }
 
 }  // namespace

@@ -21,6 +21,21 @@ void write_text_episode(const fs::path& base, const std::vector<HostileText>& pa
     }
 }
 
+std::vector<HostileText> side_by_side_texts()
+{
+    return {{"empty_lines", QStringLiteral("\n").repeated(4000000)}, {"letter_lines", QStringLiteral("a\n").repeated(2000000)}};
+}
+
+void write_side_by_side_episode(const fs::path& base)
+{
+    make_episode_folders(base);
+    write_png(base / "Orvel 1" / "1-1.png", solid_image(200, 150, QColor(page_colour(0))));
+    write_png(base / "Orvel 1" / "1-3.png", solid_image(200, 150, QColor(page_colour(1))));
+    const std::vector<HostileText> texts = side_by_side_texts();
+    write_file(base / "Orvel 1" / "1-1.txt", texts[0].text.toUtf8());
+    write_file(base / "Orvel 1" / "1-2.txt", texts[1].text.toUtf8());
+}
+
 QRgb page_colour(std::size_t page)
 {
     return QColor::fromHsv(int(page) * 37 % 360, 220, 200).rgb();
