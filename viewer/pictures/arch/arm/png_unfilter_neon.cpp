@@ -3,6 +3,7 @@
 // other run at once, the lower a pixel behind in the high lanes, sharing every instruction.
 
 #include "viewer/pictures/arch/kernel_sets.h"
+#include "viewer/pictures/arch/pixel_sizes.h"
 
 #include <arm_neon.h>
 
@@ -173,26 +174,12 @@ std::size_t unfilter_lines(std::uint8_t* lines, const std::uint8_t* prior, std::
 std::size_t unfilter_any_lines(std::uint8_t* lines, const std::uint8_t* prior, std::size_t count, std::size_t length,
                                int pixel_bytes)
 {
-    switch (pixel_bytes) {
-    case 1: return unfilter_lines<1>(lines, prior, count, length);
-    case 2: return unfilter_lines<2>(lines, prior, count, length);
-    case 3: return unfilter_lines<3>(lines, prior, count, length);
-    case 4: return unfilter_lines<4>(lines, prior, count, length);
-    case 6: return unfilter_lines<6>(lines, prior, count, length);
-    default: return unfilter_lines<8>(lines, prior, count, length);
-    }
+    return for_pixel_bytes(pixel_bytes, [&]<int N>() { return unfilter_lines<N>(lines, prior, count, length); });
 }
 
 bool unfilter_any(std::uint8_t* row, const std::uint8_t* prior, std::size_t length, int pixel_bytes)
 {
-    switch (pixel_bytes) {
-    case 1: return unfilter<1>(row[0], row + 1, prior, length);
-    case 2: return unfilter<2>(row[0], row + 1, prior, length);
-    case 3: return unfilter<3>(row[0], row + 1, prior, length);
-    case 4: return unfilter<4>(row[0], row + 1, prior, length);
-    case 6: return unfilter<6>(row[0], row + 1, prior, length);
-    default: return unfilter<8>(row[0], row + 1, prior, length);
-    }
+    return for_pixel_bytes(pixel_bytes, [&]<int N>() { return unfilter<N>(row[0], row + 1, prior, length); });
 }
 
 }  // namespace

@@ -19,7 +19,10 @@ struct PlainLanes {
     template <class Op>
     static Floats each(Floats a, Floats b, Op op)
     {
-        return {{op(a.lane[0], b.lane[0]), op(a.lane[1], b.lane[1]), op(a.lane[2], b.lane[2]), op(a.lane[3], b.lane[3])}};
+        Floats out;
+        for (int i = 0; i < 4; ++i)
+            out.lane[i] = op(a.lane[i], b.lane[i]);
+        return out;
     }
     static Floats load(const float* p)
     {
