@@ -64,8 +64,9 @@ TEST(SimdSets, EverySetHasEveryKernelAndTheChosenOneComesFirst)
         EXPECT_NE(set->round_16bit, nullptr);
         EXPECT_NE(set->clear_upper, nullptr);
     }
+    EXPECT_STREQ(plain_simd_set().name, "plain");
     if (!forced()) {
-        EXPECT_STREQ(sets.back()->name, "plain") << "the oracle runs wherever the tests do";
+        EXPECT_EQ(sets.back(), &plain_simd_set()) << "the oracle runs wherever the tests do";
     }
 }
 
@@ -107,9 +108,8 @@ TEST(SimdSets, EachSetRoundsSixteenBitSamplesAsThePlainFormula)
 // where the others round twice.
 TEST(SimdSets, EachSetsLanczosKernelsMatchThePlainOnes)
 {
-    const std::vector<const SimdSet*> sets = runnable_simd_sets();
-    const LanczosKernels& plain = *sets.back()->lanczos;
-    for (const SimdSet* set : sets)
+    const LanczosKernels& plain = *plain_simd_set().lanczos;
+    for (const SimdSet* set : runnable_simd_sets())
         for (const int bands : {1, 2, 3, 4}) {
             const LanczosResults got = lanczos_results(*set->lanczos, bands), expected = lanczos_results(plain, bands);
             const std::string where = std::string(set->name) + ", " + std::to_string(bands) + " bands";

@@ -42,6 +42,8 @@ std::vector<const SimdSet*> runnable_simd_sets()
     return sets_this_processor_runs();
 }
 
+const SimdSet& plain_simd_set() { return *sets_this_processor_runs().back(); }
+
 bool unfilter_row(std::uint8_t* row, const std::uint8_t* prior, std::size_t length, int pixel_bytes)
 {
     return simd_set().unfilters->row(row, prior, length, pixel_bytes);

@@ -25,3 +25,5 @@ const SimdSet& simd_set();
 // The sets tests and benchmarks hold to the same results: only the chosen one when TNWL_SIMD names
 // one, else every set this processor runs, fastest first and the plain one last.
 std::vector<const SimdSet*> runnable_simd_sets();
+// The plain set, which every processor runs whatever TNWL_SIMD says: the tests' oracle.
+const SimdSet& plain_simd_set();
