@@ -4,9 +4,10 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer;
 # then the tests of the picture pipeline's threads and of the log echo's writer, which need no
 # widgets, under ThreadSanitizer;
-# then each fuzz target for a short while; then the Windows side: the platform seams, and the whole
-# program with its libraries (built once into a cache), cross-compiled, zipped and run under Wine
-# beside the release build's program.
+# then each fuzz target for a short while; then the pictures tests cross-built for arm64 and run
+# under qemu-user, and the arm64 program started to its menu; then the Windows side: the platform
+# seams, and the whole program with its libraries (built once into a cache), cross-compiled, zipped
+# and run under Wine beside the release build's program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -28,5 +29,7 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsa
   ctest --test-dir build/tsan -L threads --output-on-failure --timeout 900
 
 bash scripts/fuzz.sh
+
+bash scripts/arm64-tests.sh build/arm64 build/release
 
 bash scripts/windows-tests.sh build/windows build/release
