@@ -78,7 +78,7 @@ void load(benchmark::State& state, PageDecoder& decoder, const fs::path& file, Q
 {
     const ScaledPageImage loaded = decoder.load(file, box);
     if (!loaded.image)
-        state.SkipWithError(loaded.failure.text.c_str());
+        state.SkipWithError(loaded.failure.text().c_str());
     benchmark::DoNotOptimize(loaded);
 }
 
@@ -118,7 +118,7 @@ void BM_OurDecode(benchmark::State& state)
         std::uint64_t sum = 0;
         const PictureFailure failure = png.decoder->for_each_row([&](const std::uint8_t* row) { sum += row[0]; });
         if (failure)
-            state.SkipWithError(failure.text.c_str());
+            state.SkipWithError(failure.text().c_str());
         benchmark::DoNotOptimize(sum);
     });
 }
@@ -302,7 +302,7 @@ void BM_Show(benchmark::State& state)
     for (auto _ : state) {
         flip = !flip;
         const ScaledPageImage shown = decoder.load(file(flip ? "a" : "b"), BOX);
-        cost.outcome = shown.image ? "shown" : shown.failure.text;
+        cost.outcome = shown.image ? "shown" : shown.failure.text();
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
     cost.seconds = spent.count() / double(state.iterations());
@@ -324,7 +324,7 @@ void BM_HugeSpread(benchmark::State& state)
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         const ScaledPageImage shown = PageDecoder().load(file, BOX);
-        cost.outcome = shown.image ? "shown" : shown.failure.text;
+        cost.outcome = shown.image ? "shown" : shown.failure.text();
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
     cost.seconds = spent.count() / double(state.iterations());

@@ -117,7 +117,7 @@ std::uint64_t our_decode(const fs::path& file, std::vector<std::uint8_t>* keep)
 {
     OpenedPng png = open_png(file);
     if (!png.decoder)
-        throw std::runtime_error(file.string() + ": " + png.failure.text);
+        throw std::runtime_error(file.string() + ": " + png.failure.text());
     std::uint64_t sum = 0;
     const PictureFailure failure = png.decoder->for_each_row([&](const std::uint8_t* row) {
         sum += row[0];
@@ -125,7 +125,7 @@ std::uint64_t our_decode(const fs::path& file, std::vector<std::uint8_t>* keep)
             append_as_rgba(row, png.decoder->width(), png.decoder->bands(), *keep);
     });
     if (failure)
-        throw std::runtime_error(file.string() + ": " + failure.text);
+        throw std::runtime_error(file.string() + ": " + failure.text());
     return sum;
 }
 

@@ -59,7 +59,7 @@ void load(benchmark::State& state, PageDecoder& decoder, const fs::path& file, Q
 {
     const ScaledPageImage loaded = decoder.load(file, box);
     if (!loaded.image)
-        state.SkipWithError(loaded.failure.text.c_str());
+        state.SkipWithError(loaded.failure.text().c_str());
     benchmark::DoNotOptimize(loaded);
 }
 

@@ -119,7 +119,7 @@ void BM_ZoomStep(benchmark::State& state)
         const double zoom = ms_of([&] {
             const ScaledPageImage made = decoder.load_region(page.file, scale, region);
             if (!made.image)
-                state.SkipWithError(made.failure.text.c_str());
+                state.SkipWithError(made.failure.text().c_str());
             benchmark::DoNotOptimize(made);
         });
         row.zoom_ms.push_back(zoom);

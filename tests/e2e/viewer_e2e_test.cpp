@@ -157,7 +157,7 @@ TEST_F(ViewerEndToEnd, AFifoNamedLikeAPageIsReportedAndPagesStillTurn)
     display.press_keys(*window, {QStringLiteral("Right")});
     const QString fifo = QString::fromStdString((base_ / "Orvel 2" / "2-3.png").string());
     ASSERT_TRUE(run.wait_for_line(QStringLiteral("[Render] Failed to load image: %1").arg(fifo), 10000));
-    EXPECT_TRUE(run.lines().contains(QStringLiteral("[Image] Error loading %1: not a regular file").arg(fifo)));
+    EXPECT_TRUE(run.lines().contains(QStringLiteral("[Image] Error loading %1: cannot read the file: not a regular file").arg(fifo)));
     EXPECT_TRUE(WindowPing(display, *window).round_trip_ms(2000)) << "the window answers";
 
     display.press_keys(*window, {QStringLiteral("Right")});

@@ -102,7 +102,7 @@ void compare(const Decoded& ours, const std::uint8_t* data, std::size_t size)
     const ReferencePixels theirs = spng_decode(data, size);
     const bool ours_whole = !ours.failure || ours.every_row;
     if (bool(ours.failure) == theirs.error.empty() && !(ours_whole && theirs.error.empty()))
-        disagree("one decodes, one refuses", ours.failure.text, theirs.error);
+        disagree("one decodes, one refuses", ours.failure.text(), theirs.error);
     if (ours_whole && theirs.error.empty() && ours.rgba != theirs.rgba)
         disagree("different pixels", {}, {});
 }

@@ -31,7 +31,7 @@ TEST(HugePageImage, IsShownShrunkWithPeakMemoryUnderAGigabyte)
     const ScaledPageImage loaded = PageDecoder().load(dir / "huge.png", {1600, 900});
     const std::chrono::duration<double> load_time = std::chrono::steady_clock::now() - start;
     std::cout << "load time: " << load_time.count() << " s\n";
-    ASSERT_TRUE(loaded.image) << loaded.failure.text;
+    ASSERT_TRUE(loaded.image) << loaded.failure.text();
     EXPECT_EQ(loaded.image->size(), QSize(1286, 900));
     const QImage shown = premultiplied_pixels(*loaded.image);
     EXPECT_EQ(qAlpha(shown.pixel(643, 450)), 0) << "the transparent gutter";

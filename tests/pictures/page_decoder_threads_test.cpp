@@ -22,7 +22,7 @@ Rgba patterned(int x, int y)
 std::string outcome(const ScaledPageImage& loaded)
 {
     if (!loaded.image)
-        return "failure of kind " + std::to_string(int(loaded.failure.kind)) + ": " + loaded.failure.text;
+        return "failure of kind " + std::to_string(int(loaded.failure.kind)) + ": " + loaded.failure.text();
     const QImage& image = *loaded.image;
     return std::to_string(image.format()) + " " +
            std::string(reinterpret_cast<const char*>(image.constBits()), std::size_t(image.sizeInBytes()));

@@ -16,7 +16,7 @@ Rgba striped(int x, int y)
 
 QImage pixels_of(const ScaledPageImage& loaded)
 {
-    EXPECT_TRUE(loaded.image.has_value()) << loaded.failure.text;
+    EXPECT_TRUE(loaded.image.has_value()) << loaded.failure.text();
     return loaded.image ? premultiplied_pixels(*loaded.image) : QImage();
 }
 

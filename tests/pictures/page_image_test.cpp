@@ -24,7 +24,7 @@ ScaledPageImage load_once(const fs::path& file, QSize box) { return PageDecoder(
 
 QImage pixels_of(const ScaledPageImage& loaded)
 {
-    EXPECT_TRUE(loaded.image.has_value()) << loaded.failure.text;
+    EXPECT_TRUE(loaded.image.has_value()) << loaded.failure.text();
     EXPECT_FALSE(loaded.failure);
     return loaded.image ? premultiplied_pixels(*loaded.image) : QImage();
 }
@@ -98,7 +98,7 @@ TEST(PageImage, ShownSizeFitsTheBoxAndNeverEnlarges)
         const fs::path file = dir / "page.png";
         save_png(grey_picture(c.picture.width(), c.picture.height(), [](int, int) { return Rgba{90, 90, 90, 255}; }), file);
         const ScaledPageImage loaded = load_once(file, c.box);
-        ASSERT_TRUE(loaded.image) << loaded.failure.text;
+        ASSERT_TRUE(loaded.image) << loaded.failure.text();
         EXPECT_EQ(loaded.image->size(), c.expected) << c.picture.width() << "x" << c.picture.height();
         EXPECT_EQ(displayed(*loaded.image, 0, 0), (Rgba{90, 90, 90, 255}));
     }
@@ -312,9 +312,9 @@ TEST_P(BrokenInputs, GiveNoImageAndTheirOwnDescription)
     const TempDir dir;
     const ScaledPageImage loaded = load_once(GetParam().make(dir), {880, 460});
     EXPECT_FALSE(loaded.image);
-    EXPECT_EQ(loaded.failure.kind, GetParam().kind) << loaded.failure.text;
-    EXPECT_FALSE(loaded.failure.text.empty());
-    EXPECT_EQ(loaded.failure.text.find('\n'), std::string::npos) << loaded.failure.text;
+    EXPECT_EQ(loaded.failure.kind, GetParam().kind) << loaded.failure.text();
+    EXPECT_FALSE(loaded.failure.text().empty());
+    EXPECT_EQ(loaded.failure.text().find('\n'), std::string::npos) << loaded.failure.text();
 }
 
 namespace {
@@ -361,7 +361,7 @@ TEST(PageImage, AFailureLeavesNothingBehindForTheNextLoad)
     EXPECT_FALSE(load_once(dir / "bad.png", {50, 50}).image);
     const ScaledPageImage good = load_once(dir / "good.png", {50, 50});
     EXPECT_TRUE(good.image);
-    EXPECT_FALSE(good.failure) << good.failure.text;
+    EXPECT_FALSE(good.failure) << good.failure.text();
 }
 
 TEST(PageImage, ANewBoxForTheSameUnchangedFileDoesNotDecodeAgain)

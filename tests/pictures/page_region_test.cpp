@@ -21,7 +21,7 @@ Rgba patterned(int x, int y)
 
 QImage pixels_of(const ScaledPageImage& loaded)
 {
-    EXPECT_TRUE(loaded.image.has_value()) << loaded.failure.text;
+    EXPECT_TRUE(loaded.image.has_value()) << loaded.failure.text();
     EXPECT_FALSE(loaded.failure);
     return loaded.image ? premultiplied_pixels(*loaded.image) : QImage();
 }
@@ -79,9 +79,9 @@ TEST(PageRegion, FailuresComeBackWithTheirKindAndText)
         {"p.png", 2.0, {80, 0, 10, 10}, Kind::off_the_page, "the zoomed region lies outside the page"},
         {"p.png", 0.5, {-10, 0, 10, 10}, Kind::off_the_page, "the zoomed region lies outside the page"},
         {"wide.png", 1.0, {0, 0, 100, 100}, Kind::too_large,
-         "too large to zoom: the page decodes to 214 MiB, more than the 192 MiB kept for a zoomed view"},
+         "too large: the page decodes to 214 MiB, more than the 192 MiB kept for a zoomed view"},
         {"large.png", 8.0, {0, 0, 10000, 10000}, Kind::too_large,
-         "a zoomed region of 10000 × 10000 pixels is too large"},
+         "too large: a zoomed region of 10000 × 10000 pixels"},
     };
     PageDecoder decoder;
     for (const auto& c : cases) {
@@ -89,7 +89,7 @@ TEST(PageRegion, FailuresComeBackWithTheirKindAndText)
         EXPECT_FALSE(loaded.image) << c.file;
         EXPECT_EQ(loaded.failure.kind, c.kind) << c.file;
         if (!c.text.empty()) {
-            EXPECT_EQ(loaded.failure.text, c.text) << c.file;
+            EXPECT_EQ(loaded.failure.text(), c.text) << c.file;
         }
     }
     EXPECT_EQ(decoder.decode_count(), 0u) << "a region was refused after decoding";

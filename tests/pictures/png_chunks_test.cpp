@@ -38,7 +38,7 @@ TEST(PngChunks, KeepOnlyWhatMakesThePixelsInOrder)
     const QByteArray palette = png_chunk("PLTE", "abc") + png_chunk("tRNS", "a");
     const QByteArray metadata = TEXT + png_chunk("iCCP", "profile") + png_chunk("gAMA", "gamm");
     const PngLayout layout = walk(HEAD + metadata + palette + png_chunk("eXIf", "x") + IDAT + IDAT + IEND);
-    ASSERT_FALSE(layout.failure) << layout.failure.text;
+    ASSERT_FALSE(layout.failure) << layout.failure.text();
     const std::uint64_t after_metadata = size_of(HEAD + metadata);
     const std::uint64_t idat = after_metadata + size_of(palette) + size_of(png_chunk("eXIf", "x"));
     const struct {
@@ -66,7 +66,7 @@ TEST(PngChunks, IdatChunksInARowTakeOnePlace)
     for (int i = 0; i < 5000; ++i)
         idats += png_chunk("IDAT", i % 2 ? "p" : "");
     const PngLayout layout = walk(HEAD + idats + TEXT + IDAT + IEND);
-    ASSERT_FALSE(layout.failure) << layout.failure.text;
+    ASSERT_FALSE(layout.failure) << layout.failure.text();
     ASSERT_EQ(layout.kept.size(), 4u);
     EXPECT_EQ(layout.kept[1].offset, size_of(HEAD));
     EXPECT_EQ(layout.kept[1].end, size_of(HEAD + idats));
@@ -77,7 +77,7 @@ TEST(PngChunks, IdatChunksInARowTakeOnePlace)
 TEST(PngChunks, ReadTheHeaderFields)
 {
     const PngLayout layout = walk(png_head(70000, 3, 16, 4, true) + IDAT + IEND);
-    ASSERT_FALSE(layout.failure) << layout.failure.text;
+    ASSERT_FALSE(layout.failure) << layout.failure.text();
     EXPECT_EQ(layout.header.width, 70000u);
     EXPECT_EQ(layout.header.height, 3u);
     EXPECT_EQ(layout.header.bit_depth, 16);
@@ -88,7 +88,7 @@ TEST(PngChunks, ReadTheHeaderFields)
 TEST(PngChunks, StopAtTheEndChunk)
 {
     const PngLayout layout = walk(HEAD + IDAT + IEND + "trailing bytes that are no chunk");
-    ASSERT_FALSE(layout.failure) << layout.failure.text;
+    ASSERT_FALSE(layout.failure) << layout.failure.text();
     ASSERT_EQ(layout.kept.size(), 3u);
     EXPECT_EQ(layout.kept.back().type, "IEND");
     EXPECT_EQ(layout.kept.back().offset, size_of(HEAD + IDAT));
@@ -109,14 +109,14 @@ TEST(PngChunks, RefuseAFaultyStructureWithItsReason)
         {"claim", huge_claim, Kind::truncated},
         {"claim_past_end", HEAD + IDAT.left(14), Kind::truncated},
         {"cut_header", HEAD + IDAT.left(5), Kind::truncated},
-        {"not_ihdr_first", HEAD.left(8) + IDAT + IEND, Kind::damaged},
-        {"ihdr_size", HEAD.left(8) + long_header + IEND, Kind::damaged},
-        {"type", HEAD + png_chunk("ID4T", "x") + IEND, Kind::damaged},
+        {"not_ihdr_first", HEAD.left(8) + IDAT + IEND, Kind::bad_chunk},
+        {"ihdr_size", HEAD.left(8) + long_header + IEND, Kind::bad_chunk},
+        {"type", HEAD + png_chunk("ID4T", "x") + IEND, Kind::bad_chunk},
         {"critical", HEAD + png_chunk("CgBI", "x") + IDAT + IEND, Kind::unsupported},
     };
     for (const auto& c : cases) {
         const PngLayout layout = walk(c.bytes);
-        EXPECT_EQ(layout.failure.kind, c.kind) << c.name << ": " << layout.failure.text;
+        EXPECT_EQ(layout.failure.kind, c.kind) << c.name << ": " << layout.failure.text();
         EXPECT_TRUE(layout.kept.empty()) << c.name;
     }
 }

@@ -82,8 +82,8 @@ QByteArray grey_2x2_running_on(int extra)
 
 }  // namespace
 
-// Callers and tests elsewhere branch on the kind; this table pins the text that the log shows
-// for each kind, so that "[Image] Error loading {path}: {error}" reads as it always has.
+// One damaged file per kind: callers branch on the kind, and the log shows the kind's fixed text
+// with the detail that finds the fault in the file.
 TEST(PngDamage, EachFaultIsRefusedWithItsKindAndTheTextTheLogShows)
 {
     const QByteArray idat = data_of(GOOD, "IDAT");
@@ -94,50 +94,56 @@ TEST(PngDamage, EachFaultIsRefusedWithItsKindAndTheTextTheLogShows)
         std::string text;
     } cases[] = {
         {"idat_crc", flipped(GOOD, find_chunk(GOOD, "IDAT").offset + 12 + idat.size() - 1), Kind::bad_crc,
-         "damaged PNG: an IDAT chunk fails its CRC check"},
-        {"ihdr_crc", flipped(GOOD, 8 + 8 + 13), Kind::bad_crc, "damaged PNG: chunk IHDR fails its CRC check"},
-        {"iend_crc", flipped(GOOD, GOOD.size() - 1), Kind::bad_crc, "damaged PNG: chunk IEND fails its CRC check"},
-        {"checksum", good_with_idat_data([](const QByteArray& d) { return flipped(d, d.size() - 1); }), Kind::damaged,
-         "damaged PNG: the pixel data fails its checksum"},
+         "bad CRC: chunk IDAT at byte 33"},
+        {"ihdr_crc", flipped(GOOD, 8 + 8 + 13), Kind::bad_crc, "bad CRC: chunk IHDR at byte 8"},
+        {"iend_crc", flipped(GOOD, GOOD.size() - 1), Kind::bad_crc, "bad CRC: chunk IEND at byte 96"},
+        {"checksum", good_with_idat_data([](const QByteArray& d) { return flipped(d, d.size() - 1); }),
+         Kind::bad_checksum, "bad Adler-32 checksum of the pixel data"},
         {"stream_cut", good_with_idat_data([](const QByteArray& d) { return d.left(d.size() / 2); }), Kind::truncated,
-         "damaged PNG: the pixel data ends early"},
+         "the file ends early: in the pixel data"},
         {"not_deflate", good_with_idat_data([](const QByteArray& d) { return d.left(2) + QByteArray(40, '\xff'); }),
-         Kind::damaged, "damaged PNG: the pixel data is not valid deflate data"},
-        {"no_zlib_header", good_with_idat_data([](const QByteArray& d) { return flipped(d, 0); }), Kind::damaged,
-         "damaged PNG: the pixel data has no zlib header"},
+         Kind::bad_deflate, "bad deflate stream in the pixel data: after 0 inflated bytes"},
+        {"no_zlib_header", good_with_idat_data([](const QByteArray& d) { return flipped(d, 0); }),
+         Kind::bad_zlib_header, "bad zlib header in the pixel data: its first bytes are 104 156"},
         {"running_on", grey_2x2_running_on(2 << 20), Kind::trailing_data,
-         "damaged PNG: the pixel data runs on past the picture"},
-        {"filter_type", grey_2x2(0, 9), Kind::damaged, "damaged PNG: a row has unknown filter type 9"},
-        {"no_plte", grey_2x2(3, 0), Kind::damaged, "damaged PNG: a palette picture without PLTE"},
-        {"no_idat", png_head(2, 2, 8, 0, false) + png_chunk("IEND", {}), Kind::damaged,
-         "damaged PNG: no pixel data (IDAT)"},
-        {"bit_depth", header_only_png(2, 2, 3, 2, false), Kind::damaged,
-         "damaged PNG: IHDR announces bit depth 3 with colour type 2"},
-        {"colour_type", header_only_png(2, 2, 8, 5, false), Kind::damaged,
-         "damaged PNG: IHDR announces unknown colour type 5"},
-        {"no_width", header_only_png(0, 2, 8, 0, false), Kind::damaged,
-         "damaged PNG: IHDR announces a picture of 0 × 2 pixels"},
-        {"plte_size", with_chunks_after_header(grey_2x2(3, 0), png_chunk("PLTE", "abcd")), Kind::damaged,
-         "damaged PNG: PLTE holds 4 bytes"},
+         "the pixel data runs on past the picture: more than 1048576 bytes after the last row"},
+        {"filter_type", grey_2x2(0, 9), Kind::bad_filter, "unknown row filter type: 9"},
+        {"no_plte", grey_2x2(3, 0), Kind::missing_palette, "a palette picture without a palette (PLTE)"},
+        {"no_idat", png_head(2, 2, 8, 0, false) + png_chunk("IEND", {}), Kind::missing_pixel_data,
+         "no pixel data (IDAT)"},
+        {"bit_depth", header_only_png(2, 2, 3, 2, false), Kind::bad_header,
+         "bad header (IHDR): bit depth 3 with colour type 2"},
+        {"colour_type", header_only_png(2, 2, 8, 5, false), Kind::bad_header,
+         "bad header (IHDR): unknown colour type 5"},
+        {"no_width", header_only_png(0, 2, 8, 0, false), Kind::bad_header,
+         "bad header (IHDR): a picture of 0 × 2 pixels"},
+        {"plte_size", with_chunks_after_header(grey_2x2(3, 0), png_chunk("PLTE", "abcd")), Kind::bad_palette,
+         "bad palette (PLTE): it holds 4 bytes"},
         {"two_plte", with_chunks_after_header(grey_2x2(3, 0), png_chunk("PLTE", "abc") + png_chunk("PLTE", "abc")),
-         Kind::repeated_chunk, "damaged PNG: more than one PLTE"},
+         Kind::repeated_chunk, "a chunk that may come once comes again: chunk PLTE at byte 48"},
         {"trns_before_plte", with_chunks_after_header(grey_2x2(3, 0), png_chunk("tRNS", "a") + png_chunk("PLTE", "abc")),
-         Kind::damaged, "damaged PNG: tRNS comes before PLTE"},
+         Kind::bad_transparency, "bad transparency (tRNS): it comes before PLTE"},
         {"trns_on_rgba", with_chunks_after_header(header_only_png(2, 2, 8, 6, false), png_chunk("tRNS", "abcdef")),
-         Kind::damaged, "damaged PNG: tRNS does not fit colour type 6"},
-        {"cut_short", GOOD.left(GOOD.size() - 5), Kind::truncated, "damaged PNG: the file ends inside a chunk"},
+         Kind::bad_transparency, "bad transparency (tRNS): it does not fit colour type 6"},
+        {"cut_short", GOOD.left(GOOD.size() - 5), Kind::truncated, "the file ends early: inside the chunk at byte 96"},
         {"not_png", "hello, not a picture\n", Kind::not_png, "not a PNG file"},
+        {"chunk_type", with_chunks_after_header(GOOD, png_chunk("ID4T", "x")), Kind::bad_chunk,
+         "malformed chunk: the chunk at byte 33 has a type that is not four letters"},
+        {"preset_dictionary",
+         good_with_idat_data([](const QByteArray& d) { return QByteArray("\x78\xbb") + d.mid(2); }),
+         Kind::bad_zlib_header, "bad zlib header in the pixel data: its first bytes are 120 187"},
         {"critical_chunk", with_chunks_after_header(GOOD, png_chunk("CgBI", "x")), Kind::unsupported,
-         "damaged PNG: unknown critical chunk CgBI"},
+         "unsupported PNG feature: critical chunk CgBI at byte 33"},
         {"too_many_pixels", header_only_png(30000, 20000, 8, 0, false), Kind::too_large,
-         "picture of 30000 × 20000 pixels is too large to show"},
+         "too large: picture of 30000 × 20000 pixels"},
         {"too_many_bytes", header_only_png(1000000, 560, 16, 6, false), Kind::too_large,
-         "picture of 1000000 × 560 pixels would decode to 4273 MiB, more than the 2137 MiB a page may take"},
+         "too large: picture of 1000000 × 560 pixels would decode to 4273 MiB, more than the 2137 MiB a page "
+         "may take"},
         {"too_wide_rows", header_only_png(3000000, 10, 16, 6, false), Kind::too_large,
-         "rows of 3000000 pixels would take 23 MiB each, more than the 16 MiB a row may take"},
+         "too large: rows of 3000000 pixels would take 23 MiB each, more than the 16 MiB a row may take"},
         {"too_large_interlaced", header_only_png(10000, 10000, 8, 6, true), Kind::too_large,
-         "interlaced picture of 10000 × 10000 pixels would be held whole in 382 MiB, more than the 256 MiB an "
-         "interlaced page may take"},
+         "too large: interlaced picture of 10000 × 10000 pixels would be held whole in 382 MiB, more than the "
+         "256 MiB an interlaced page may take"},
     };
     const TempDir dir;
     for (const auto& c : cases) {
@@ -145,7 +151,7 @@ TEST(PngDamage, EachFaultIsRefusedWithItsKindAndTheTextTheLogShows)
         const ScaledPageImage loaded = PageDecoder().load(dir / "p.png", {10, 10});
         EXPECT_FALSE(loaded.image) << c.name;
         EXPECT_EQ(loaded.failure.kind, c.kind) << c.name;
-        EXPECT_EQ(loaded.failure.text, c.text) << c.name;
+        EXPECT_EQ(loaded.failure.text(), c.text) << c.name;
     }
     std::stop_source stop;
     stop.request_stop();
@@ -157,13 +163,15 @@ TEST(PngDamage, EachFaultIsRefusedWithItsKindAndTheTextTheLogShows)
         Kind kind;
         std::string text;
     } not_decoded[] = {
-        {"missing", PageDecoder().load(dir / "absent.png", {10, 10}), Kind::unreadable, "No such file or directory"},
-        {"folder", PageDecoder().load(dir / "folder.png", {10, 10}), Kind::unreadable, "not a regular file"},
+        {"missing", PageDecoder().load(dir / "absent.png", {10, 10}), Kind::unreadable,
+         "cannot read the file: No such file or directory"},
+        {"folder", PageDecoder().load(dir / "folder.png", {10, 10}), Kind::unreadable,
+         "cannot read the file: not a regular file"},
         {"stopped", PageDecoder().load(dir / "good.png", {10, 10}, true, stop.get_token()), Kind::stopped, "stopped"},
     };
     for (const auto& c : not_decoded) {
         EXPECT_EQ(c.loaded.failure.kind, c.kind) << c.name;
-        EXPECT_EQ(c.loaded.failure.text, c.text) << c.name;
+        EXPECT_EQ(c.loaded.failure.text(), c.text) << c.name;
     }
 }
 
@@ -176,10 +184,10 @@ TEST(PngDamage, ATransparencyChunkThatFailsItsCrcIsLeftOut)
     const TempDir dir;
     write_file(dir / "keyed.png", keyed);
     const ScaledPageImage transparent = PageDecoder().load(dir / "keyed.png", {10, 10});
-    ASSERT_TRUE(transparent.image) << transparent.failure.text;
+    ASSERT_TRUE(transparent.image) << transparent.failure.text();
     EXPECT_EQ(qAlpha(transparent.image->pixel(0, 0)), 0);
     write_file(dir / "broken.png", flipped(keyed, 33 + 8 + 2));
     const ScaledPageImage opaque = PageDecoder().load(dir / "broken.png", {10, 10});
-    ASSERT_TRUE(opaque.image) << opaque.failure.text;
+    ASSERT_TRUE(opaque.image) << opaque.failure.text();
     EXPECT_EQ(opaque.image->pixel(0, 0), qRgb(0x61, 0x61, 0x61));
 }

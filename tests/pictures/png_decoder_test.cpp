@@ -125,7 +125,7 @@ TEST(PngDecoder, EveryKindOfPictureDecodesAsLibspngDecodesIt)
         write_file(dir / "p.png", png);
         PictureFailure failure;
         const std::vector<std::uint8_t> ours = our_rgba(dir / "p.png", failure);
-        ASSERT_FALSE(failure) << c.name() << ": " << failure.text;
+        ASSERT_FALSE(failure) << c.name() << ": " << failure.text();
         const ReferencePixels theirs = spng_decode(reinterpret_cast<const std::uint8_t*>(png.constData()),
                                                    std::size_t(png.size()));
         ASSERT_EQ(theirs.error, "") << c.name();
@@ -147,7 +147,7 @@ TEST(PngDecoder, PaletteIndexesPastPlteAndTrnsAreOpaque)
     PictureFailure failure;
     const std::vector<std::uint8_t> expected = {0x10, 0x20, 0x30, 0x80, 0x40, 0x50, 0x60, 255, 0, 0, 0, 255};
     EXPECT_EQ(our_rgba(dir / "p.png", failure), expected);
-    EXPECT_FALSE(failure) << failure.text;
+    EXPECT_FALSE(failure) << failure.text();
 }
 
 // However finely the pixel data is split, the pixels are the same and a broken CRC in the midst
@@ -162,18 +162,18 @@ TEST(PngDecoder, PixelDataSplitIntoTinyChunksDecodesAsInOne)
     write_file(dir / "whole.png", png);
     PictureFailure failure;
     const std::vector<std::uint8_t> whole = our_rgba(dir / "whole.png", failure);
-    ASSERT_FALSE(failure) << failure.text;
+    ASSERT_FALSE(failure) << failure.text();
     for (const int piece : {1, 2, 1000}) {
         const QByteArray split = with_idat_in_pieces(png, piece, 7);
         write_file(dir / "split.png", split);
         EXPECT_TRUE(our_rgba(dir / "split.png", failure) == whole) << piece;
-        EXPECT_FALSE(failure) << piece << ": " << failure.text;
+        EXPECT_FALSE(failure) << piece << ": " << failure.text();
         QByteArray broken = split;
         const int middle = broken.indexOf("IDAT", broken.size() / 2);
         const int crc_end = middle + 7 + int(png_uint32(reinterpret_cast<const std::uint8_t*>(broken.constData()) + middle - 4));
         broken[crc_end] = char(broken[crc_end] ^ 1);
         write_file(dir / "broken.png", broken);
         our_rgba(dir / "broken.png", failure);
-        EXPECT_EQ(failure.kind, PictureFailure::Kind::bad_crc) << piece << ": " << failure.text;
+        EXPECT_EQ(failure.kind, PictureFailure::Kind::bad_crc) << piece << ": " << failure.text();
     }
 }

@@ -62,10 +62,10 @@ TEST(PngInflateAhead, ManyWindowsComeInOrderAndALateFailureAfterTheirRows)
     const ReferencePixels theirs = spng_decode(reinterpret_cast<const std::uint8_t*>(png.constData()), std::size_t(png.size()));
     ASSERT_EQ(theirs.error, "");
     const Decoded whole = ours(dir / "whole.png");
-    EXPECT_FALSE(whole.failure) << whole.failure.text;
+    EXPECT_FALSE(whole.failure) << whole.failure.text();
     EXPECT_TRUE(whole.rgba == theirs.rgba);
     const Decoded broken = ours(dir / "broken.png");
-    EXPECT_EQ(broken.failure.kind, PictureFailure::Kind::truncated) << broken.failure.text;
+    EXPECT_EQ(broken.failure.kind, PictureFailure::Kind::truncated) << broken.failure.text();
     ASSERT_GT(broken.rgba.size(), theirs.rgba.size() / 4) << "rows of the first windows";
     ASSERT_LT(broken.rgba.size(), theirs.rgba.size());
     EXPECT_TRUE(std::equal(broken.rgba.begin(), broken.rgba.end(), theirs.rgba.begin()));

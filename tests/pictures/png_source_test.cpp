@@ -22,14 +22,14 @@ namespace {
 std::vector<std::uint8_t> streamed_rows(const fs::path& file)
 {
     OpenedPng png = open_png(file);
-    EXPECT_TRUE(png.decoder) << png.failure.text;
+    EXPECT_TRUE(png.decoder) << png.failure.text();
     std::vector<std::uint8_t> samples;
     if (!png.decoder)
         return samples;
     const std::size_t row_bytes = std::size_t(png.decoder->width()) * std::size_t(png.decoder->bands());
     const PictureFailure failure
         = png.decoder->for_each_row([&](const std::uint8_t* row) { samples.insert(samples.end(), row, row + row_bytes); });
-    EXPECT_FALSE(failure) << failure.text;
+    EXPECT_FALSE(failure) << failure.text();
     return samples;
 }
 
@@ -98,7 +98,7 @@ TEST_F(PngSource, PicturesBeyondTheDecodeBudgetAreRefusedFromTheirHeader)
         write_file(dir / "p.png", c.png);
         const ScaledPageImage loaded = PageDecoder().load(dir / "p.png", {800, 600});
         EXPECT_FALSE(loaded.image) << c.name;
-        EXPECT_EQ(loaded.failure.kind, PictureFailure::Kind::too_large) << c.name << ": " << loaded.failure.text;
+        EXPECT_EQ(loaded.failure.kind, PictureFailure::Kind::too_large) << c.name << ": " << loaded.failure.text();
     }
 }
 
@@ -108,7 +108,7 @@ TEST_F(PngSource, AnInterlacedPictureWithinTheBudgetStillLoads)
     picture.format.interlaced = true;
     save_png(picture, dir / "p.png");
     const ScaledPageImage loaded = PageDecoder().load(dir / "p.png", {150, 150});
-    ASSERT_TRUE(loaded.image) << loaded.failure.text;
+    ASSERT_TRUE(loaded.image) << loaded.failure.text();
     EXPECT_EQ(loaded.image->size(), QSize(150, 100));
 }
 
@@ -123,7 +123,7 @@ TEST_F(PngSource, AnInterlacedPictureHoldsItsEvenRowsOnlyAndStreamsThePlainPictu
     save_png(picture, dir / "interlaced.png");
     const std::vector<std::uint8_t> plain = streamed_rows(dir / "plain.png");
     OpenedPng png = open_png(dir / "interlaced.png");
-    ASSERT_TRUE(png.decoder) << png.failure.text;
+    ASSERT_TRUE(png.decoder) << png.failure.text();
     const std::size_t row_bytes = 3000 * 4;
     std::size_t rows = 0, differing = 0;
     const PeakMemory peak;
@@ -131,7 +131,7 @@ TEST_F(PngSource, AnInterlacedPictureHoldsItsEvenRowsOnlyAndStreamsThePlainPictu
         differing += rows * row_bytes < plain.size() && std::memcmp(row, plain.data() + rows * row_bytes, row_bytes) != 0;
         ++rows;
     });
-    ASSERT_FALSE(failure) << failure.text;
+    ASSERT_FALSE(failure) << failure.text();
     EXPECT_EQ(rows, 2001u);
     EXPECT_EQ(differing, 0u);
     const long whole_mib = long(plain.size() >> 20);
@@ -159,7 +159,7 @@ TEST_F(PngSource, CompressedTextIsNeverInflated)
     reset_peak_memory();
     const long before = peak_resident_mib();
     const ScaledPageImage loaded = PageDecoder().load(dir / "p.png", {20, 20});
-    ASSERT_TRUE(loaded.image) << loaded.failure.text;
+    ASSERT_TRUE(loaded.image) << loaded.failure.text();
     EXPECT_EQ(loaded.image->pixel(3, 3), qRgb(200, 0, 0));
     EXPECT_LT(peak_resident_mib() - before, 32);
 }

@@ -24,7 +24,7 @@ TEST(WidePage, IsShownAndShownAgainAtAnotherSizeWithinItsMemory)
     // Decoded afresh and kept, then shrunk again from the kept picture by every thread at once.
     for (const QSize box : {QSize(1600, 900), QSize(2560, 1440)}) {
         const ScaledPageImage shown = decoder.load(dir / "wide.png", box);
-        ASSERT_TRUE(shown.image) << shown.failure.text;
+        ASSERT_TRUE(shown.image) << shown.failure.text();
         EXPECT_EQ(shown.image->size(), QSize(box.width(), 1));
         EXPECT_EQ(qAlpha(shown.image->pixel(box.width() / 2, 0)), 255);
     }

@@ -19,11 +19,11 @@ ScaledPageImage HeldLoader::operator()(const PictureJob& job, bool, const std::s
     } else {
         changed_.wait(lock, stop, [&] { return released_ > finished_; });
         if (stop.stop_requested())
-            return {std::nullopt, {PictureFailure::Kind::stopped, "stopped"}, {}};
+            return {std::nullopt, {PictureFailure::Kind::stopped, {}}, {}};
     }
     ++finished_;
     if (job.key.file_name.starts_with("broken"))
-        return {std::nullopt, {PictureFailure::Kind::damaged, "damaged"}, {}};
+        return {std::nullopt, {PictureFailure::Kind::bad_checksum, {}}, {}};
     return {solid_image(2, 1, Qt::red), {}, {2, 1}};
 }
 

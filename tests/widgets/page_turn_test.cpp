@@ -103,7 +103,7 @@ TEST_F(PageTurn, ABrokenPageLogsNothingAheadAndBothLinesForEachRenderThatShowedI
     loader.release(1);
     wait_for_pictures();
     const QString path = QString::fromStdString((episode("Orvel 1") / "broken.png").string());
-    const QString image_line = QStringLiteral("[Image] Error loading %1: damaged").arg(path);
+    const QString image_line = QStringLiteral("[Image] Error loading %1: bad Adler-32 checksum of the pixel data").arg(path);
     const QString render_line = QStringLiteral("[Render] Failed to load image: %1").arg(path);
     EXPECT_EQ(new_log_lines(), (QStringList{image_line, render_line, image_line, render_line}));
     EXPECT_EQ(picture(), nullptr);

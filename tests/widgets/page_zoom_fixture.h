@@ -50,7 +50,7 @@ protected:
             jobs_.push_back(job);
         }
         if (job.key.file_name.starts_with("broken"))
-            return {std::nullopt, {PictureFailure::Kind::damaged, "damaged"}, {}};
+            return {std::nullopt, {PictureFailure::Kind::bad_checksum, {}}, {}};
         const QSize size = job.key.zoomed() ? job.key.region.size() : fitted_size(kPage, job.target, job.key.fit);
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(job.key.zoomed() ? kRegionBlue : kFittedRed);

@@ -39,7 +39,7 @@ PictureFailure over_decode_budget(const DecodeCost& cost)
     const std::uint64_t pixels = cost.width * cost.height;
     const std::uint64_t bytes = pixels * std::uint64_t(cost.bands) * std::uint64_t(cost.bytes_per_sample);
     if (pixels > MAX_PIXELS)
-        return too_large(picture_of(cost) + " is too large to show");
+        return too_large(picture_of(cost));
     if (bytes > MAX_DECODED_BYTES)
         return too_large(picture_of(cost) + " would decode to " + mib_text(bytes) + ", more than the "
                          + mib_text(MAX_DECODED_BYTES) + " a page may take");

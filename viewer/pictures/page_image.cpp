@@ -18,12 +18,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Unwinds a load, and the shrink that a decode feeds, carrying the failure out through its threads.
+// Every failure of a load unwinds it this one way, out of the shrink that a decode feeds and
+// through its threads, and becomes a value only where the load returns.
 struct LoadFailed {
     PictureFailure failure;
 };
 
-PictureFailure stopped() { return {PictureFailure::Kind::stopped, "stopped"}; }
+PictureFailure stopped() { return {PictureFailure::Kind::stopped, {}}; }
 
 ScaledPageImage failure(PictureFailure failure) { return {std::nullopt, std::move(failure), {}}; }
 
@@ -33,7 +34,7 @@ ScaledPageImage shrunk_from_memory(const DecodedPicture& picture, QSize box, Pag
     std::optional<QImage> shrunk = shrunk_in_bands(picture.size, picture.bands, fitted_size(picture.size, box, fit),
                                                    [&](int y) { return picture.row(y); }, threads, stop);
     if (!shrunk)
-        return failure(stopped());
+        throw LoadFailed{stopped()};
     return {std::move(shrunk), {}, picture.size};
 }
 
@@ -66,10 +67,10 @@ void refuse_region(QSize page, double scale, QRect region)
 {
     region &= QRect(QPoint(), zoomed_size(page, scale));
     if (region.isEmpty())
-        throw LoadFailed{{PictureFailure::Kind::off_the_page, "the zoomed region lies outside the page"}};
+        throw LoadFailed{{PictureFailure::Kind::off_the_page, {}}};
     if (std::size_t(region.width()) * std::size_t(region.height()) * 4 > REGION_PICTURE_BUDGET)
         throw LoadFailed{{PictureFailure::Kind::too_large, "a zoomed region of " + std::to_string(region.width()) + " × "
-                                                               + std::to_string(region.height()) + " pixels is too large"}};
+                                                               + std::to_string(region.height()) + " pixels"}};
 }
 
 // Called on the picture worker: what a load throws becomes its failure.
@@ -94,14 +95,14 @@ ScaledPageImage PageDecoder::load_or_throw(const fs::path& file, QSize box, Page
 {
     PngFile opened = open_png_file(file);
     if (!opened.file)
-        return failure(std::move(opened.failure));
+        throw LoadFailed{std::move(opened.failure)};
     const FileIdentity identity = opened.file->identity();
     if (const DecodedPicture* kept = memo_.find(file, identity))
         return shrunk_from_memory(*kept, box, fit, stop, shrink_threads_);
     std::optional<DecodedPicture> previous = remember ? memo_.release() : std::nullopt;
     OpenedPng png = open_png(std::move(*opened.file));
     if (!png.decoder)
-        return failure(std::move(png.failure));
+        throw LoadFailed{std::move(png.failure)};
     ++decodes_;
     const QSize page_size(int(png.decoder->width()), int(png.decoder->height()));
     std::optional<DecodedPicture> keep;
@@ -128,11 +129,11 @@ ScaledPageImage PageDecoder::region_or_throw(const fs::path& file, double scale,
 {
     PngFile opened = open_png_file(file);
     if (!opened.file)
-        return failure(std::move(opened.failure));
+        throw LoadFailed{std::move(opened.failure)};
     const DecodedPicture& page = kept_page(file, std::move(*opened.file), scale, region, stop);
     std::optional<QImage> zoomed = zoomed_region(page, scale, region, shrink_threads_, stop);
     if (!zoomed)
-        return failure(stopped());
+        throw LoadFailed{stopped()};
     return {std::move(zoomed), {}, page.size};
 }
 
@@ -150,7 +151,7 @@ const DecodedPicture& PageDecoder::kept_page(const fs::path& file, RegularFile o
     const QSize size(int(png.decoder->width()), int(png.decoder->height()));
     refuse_region(size, scale, region);
     if (png.decoder->decoded_bytes() > MAX_MEMO_BYTES)
-        throw LoadFailed{{PictureFailure::Kind::too_large, "too large to zoom: the page decodes to "
+        throw LoadFailed{{PictureFailure::Kind::too_large, "the page decodes to "
                                                                + mib_text(png.decoder->decoded_bytes()) + ", more than the "
                                                                + mib_text(MAX_MEMO_BYTES) + " kept for a zoomed view"}};
     ++decodes_;

@@ -27,16 +27,15 @@ PictureFailure chunk_fault(const Chunk& chunk, std::uint64_t file_size)
 {
     const std::uint64_t room = file_size - chunk.offset;
     if (room < CHUNK_FRAME)
-        return damaged_png("the file ends inside a chunk", Kind::truncated);
+        return {Kind::truncated, "inside the chunk at byte " + std::to_string(chunk.offset)};
     if (!std::all_of(chunk.type.begin(), chunk.type.end(), [](char c) { return is_letter(std::uint8_t(c)); }))
-        return damaged_png("a chunk type is not four letters");
+        return {Kind::bad_chunk, "the chunk at byte " + std::to_string(chunk.offset) + " has a type that is not four letters"};
     if (chunk.length > room - CHUNK_FRAME)
-        return damaged_png("chunk " + chunk.type + " claims " + std::to_string(chunk.length) + " bytes but the file has "
-                               + std::to_string(file_size),
-                           Kind::truncated);
+        return {Kind::truncated, chunk_at(chunk.type, chunk.offset) + " claims " + std::to_string(chunk.length)
+                                     + " bytes but the file has " + std::to_string(file_size)};
     const bool critical = chunk.type[0] >= 'A' && chunk.type[0] <= 'Z';
     if (critical && std::find(PIXEL_CHUNKS.begin(), PIXEL_CHUNKS.end(), chunk.type) == PIXEL_CHUNKS.end())
-        return damaged_png("unknown critical chunk " + chunk.type, Kind::unsupported);
+        return {Kind::unsupported, "critical " + chunk_at(chunk.type, chunk.offset)};
     return {};
 }
 
@@ -61,12 +60,12 @@ bool is_pixel_chunk(const Chunk& chunk)
 PictureFailure read_header(const ReadAt& read_at, const Chunk& ihdr, PngHeader& header)
 {
     if (ihdr.type != "IHDR")
-        return damaged_png("the first chunk is " + ihdr.type + ", not IHDR");
+        return {Kind::bad_chunk, "the first chunk is " + ihdr.type + ", not IHDR"};
     if (ihdr.length != IHDR_BYTES)
-        return damaged_png("IHDR holds " + std::to_string(ihdr.length) + " bytes, not 13");
+        return {Kind::bad_chunk, "IHDR holds " + std::to_string(ihdr.length) + " bytes, not 13"};
     std::array<std::uint8_t, IHDR_BYTES> data{};
     if (!read_at(ihdr.offset + 8, data.data(), data.size()))
-        return damaged_png("IHDR cannot be read", Kind::unreadable);
+        return {Kind::unreadable, chunk_at(ihdr.type, ihdr.offset)};
     header = {png_uint32(&data[0]), png_uint32(&data[4]), data[8], data[9], data[10], data[11], data[12]};
     return {};
 }
@@ -77,12 +76,12 @@ PngLayout walk_png_chunks(const ReadAt& read_at, std::uint64_t file_size)
 {
     std::array<std::uint8_t, SIGNATURE.size()> signature{};
     if (file_size < signature.size() || !read_at(0, signature.data(), signature.size()) || signature != SIGNATURE)
-        return {{}, {}, {Kind::not_png, "not a PNG file"}};
+        return {{}, {}, {Kind::not_png, {}}};
     PngLayout layout;
     for (std::uint64_t offset = signature.size(); offset < file_size;) {
         Chunk chunk;
         if (!read_chunk(read_at, offset, file_size, chunk))
-            return {{}, {}, damaged_png("chunk at byte " + std::to_string(offset) + " cannot be read", Kind::unreadable)};
+            return {{}, {}, {Kind::unreadable, "the chunk at byte " + std::to_string(offset)}};
         PictureFailure fault = chunk_fault(chunk, file_size);
         if (!fault && offset == signature.size())
             fault = read_header(read_at, chunk, layout.header);

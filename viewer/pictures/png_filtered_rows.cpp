@@ -16,7 +16,7 @@ PictureFailure PngFilteredRows::undo(std::uint8_t* window, std::size_t rows)
     window_ = window;
     const std::size_t undone = unfilter_lines(window, prior_.data(), rows, row_bytes_, filter_bytes_);
     if (undone < rows)
-        return damaged_png("a row has unknown filter type " + std::to_string(window[undone * line()]));
+        return {PictureFailure::Kind::bad_filter, std::to_string(window[undone * line()])};
     std::memcpy(prior_.data(), window + (rows - 1) * line() + 1, row_bytes_);
     return {};
 }

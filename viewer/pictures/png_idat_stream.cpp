@@ -11,8 +11,6 @@ namespace {
 // Large enough that inflating it costs far more than handing it over, small enough to stay in cache.
 constexpr std::size_t PIECE_BYTES = 64 * 1024;
 
-constexpr const char* UNREADABLE = "damaged PNG: IDAT cannot be read";
-
 }  // namespace
 
 PngIdatStream::PngIdatStream(const RegularFile& file, std::vector<PngChunkPlace> runs)
@@ -20,9 +18,9 @@ PngIdatStream::PngIdatStream(const RegularFile& file, std::vector<PngChunkPlace>
 {
 }
 
-bool PngIdatStream::fail(PictureFailure::Kind kind, const char* why)
+bool PngIdatStream::fail(PictureFailure::Kind kind)
 {
-    failure_ = {kind, why};
+    failure_ = {kind, chunk_at("IDAT", chunk_)};
     return false;
 }
 
@@ -31,7 +29,7 @@ bool PngIdatStream::start_chunk()
 {
     std::uint8_t head[8];
     if (!window_.read(chunk_, head, sizeof head) || std::memcmp(head + 4, "IDAT", 4) != 0)
-        return fail(PictureFailure::Kind::unreadable, UNREADABLE);
+        return fail(PictureFailure::Kind::unreadable);
     length_ = png_uint32(head);
     read_ = 0;
     crc_ = png_crc(0, head + 4, 4);
@@ -43,9 +41,9 @@ bool PngIdatStream::finish_chunk()
 {
     std::uint8_t stored[4];
     if (!window_.read(chunk_ + 8 + length_, stored, sizeof stored))
-        return fail(PictureFailure::Kind::unreadable, UNREADABLE);
+        return fail(PictureFailure::Kind::unreadable);
     if (png_uint32(stored) != crc_)
-        return fail(PictureFailure::Kind::bad_crc, "damaged PNG: an IDAT chunk fails its CRC check");
+        return fail(PictureFailure::Kind::bad_crc);
     chunk_ += 12 + std::uint64_t(length_);
     in_chunk_ = false;
     return true;
@@ -64,7 +62,7 @@ PngIdatStream::Piece PngIdatStream::next()
             return {};
         const std::size_t step = std::min<std::size_t>(piece_.size() - filled, length_ - read_);
         if (!window_.read(chunk_ + 8 + read_, piece_.data() + filled, step)) {
-            fail(PictureFailure::Kind::unreadable, UNREADABLE);
+            fail(PictureFailure::Kind::unreadable);
             return {};
         }
         crc_ = png_crc(crc_, piece_.data() + filled, step);

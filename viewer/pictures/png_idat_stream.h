@@ -28,7 +28,7 @@ public:
 private:
     bool start_chunk();
     bool finish_chunk();
-    bool fail(PictureFailure::Kind kind, const char* why);
+    bool fail(PictureFailure::Kind kind);
 
     PngFileWindow window_;
     std::vector<PngChunkPlace> runs_;

@@ -11,9 +11,7 @@ namespace {
 
 using Kind = PictureFailure::Kind;
 
-PictureFailure ends_early() { return {Kind::truncated, "damaged PNG: the pixel data ends early"}; }
-
-PictureFailure bad_data(const char* why) { return {Kind::damaged, why}; }
+PictureFailure ends_early() { return {Kind::truncated, "in the pixel data"}; }
 
 // Bytes a stream may still yield after the last row: some encoders leave a little, and a larger
 // tail would only cost time inflating what is never shown.
@@ -33,9 +31,9 @@ PngInflate::~PngInflate() = default;
 PictureFailure PngInflate::fault(int status) const
 {
     switch (status) {
-    case ISAL_INCORRECT_CHECKSUM: return bad_data("damaged PNG: the pixel data fails its checksum");
-    case ISAL_NEED_DICT: return bad_data("damaged PNG: the pixel data asks for a preset dictionary");
-    default: return bad_data("damaged PNG: the pixel data is not valid deflate data");
+    case ISAL_INCORRECT_CHECKSUM: return {Kind::bad_checksum, {}};
+    case ISAL_NEED_DICT: return {Kind::bad_zlib_header, "it asks for a preset dictionary"};
+    default: return {Kind::bad_deflate, "after " + std::to_string(state_->total_out) + " inflated bytes"};
     }
 }
 
@@ -62,7 +60,7 @@ PictureFailure PngInflate::read_zlib_header()
     }
     const bool deflate = (header[0] & 0x0f) == 8 && header[0] >> 4 <= 7;
     if (!deflate || (header[0] << 8 | header[1]) % 31 != 0 || (header[1] & 0x20) != 0)
-        return bad_data("damaged PNG: the pixel data has no zlib header");
+        return {Kind::bad_zlib_header, "its first bytes are " + std::to_string(header[0]) + " " + std::to_string(header[1])};
     header_read_ = true;
     return {};
 }
@@ -112,7 +110,7 @@ PictureFailure PngInflate::finish()
     std::array<std::uint8_t, 4096> scratch{};
     for (std::size_t trailing = 0; state_->block_state != ISAL_BLOCK_FINISH; trailing += scratch.size()) {
         if (trailing > MAX_TRAILING_BYTES)
-            return {Kind::trailing_data, "damaged PNG: the pixel data runs on past the picture"};
+            return {Kind::trailing_data, "more than " + std::to_string(MAX_TRAILING_BYTES) + " bytes after the last row"};
         state_->next_out = scratch.data();
         state_->avail_out = std::uint32_t(scratch.size());
         if (PictureFailure failure = run())

@@ -10,6 +10,8 @@
 
 namespace {
 
+using Kind = PictureFailure::Kind;
+
 // No chunk the decoder reads whole is longer: a full PLTE holds 768 bytes.
 constexpr std::uint32_t MAX_SMALL_CHUNK = 1024;
 
@@ -48,23 +50,24 @@ PictureFailure take_small_chunk(const RegularFile& file, const PngChunkPlace& pl
 {
     const bool critical = place.type[0] >= 'A' && place.type[0] <= 'Z';
     if (place.length > MAX_SMALL_CHUNK)
-        return critical ? damaged_png("chunk " + place.type + " holds " + std::to_string(place.length) + " bytes")
+        return critical ? PictureFailure{Kind::bad_chunk, chunk_at(place.type, place.offset) + " holds "
+                                                              + std::to_string(place.length) + " bytes"}
                         : PictureFailure();
     const SmallChunk chunk = read_small_chunk(file, place);
     if (critical && !chunk.intact)
-        return damaged_png("chunk " + place.type + " fails its CRC check", PictureFailure::Kind::bad_crc);
+        return {Kind::bad_crc, chunk_at(place.type, place.offset)};
     if (!chunk.intact || !chunks.idats.empty())
         return {};
     bool& seen = place.type == "PLTE" ? chunks.has_palette : chunks.has_transparency;
     if (place.type != "PLTE" && place.type != "tRNS")
         return {};
     if (seen)
-        return damaged_png("more than one " + place.type, PictureFailure::Kind::repeated_chunk);
+        return {Kind::repeated_chunk, chunk_at(place.type, place.offset)};
     seen = true;
     if (place.type == "PLTE")
         return add_palette(format, chunk.data.data(), chunk.data.size());
     if (format.is_palette() && !chunks.has_palette)
-        return damaged_png("tRNS comes before PLTE");
+        return {Kind::bad_transparency, "it comes before PLTE"};
     return add_transparency(format, chunk.data.data(), chunk.data.size());
 }
 
@@ -80,9 +83,9 @@ PictureFailure take_chunks(const RegularFile& file, const std::vector<PngChunkPl
             return failure;
     }
     if (format.is_palette() && !chunks.has_palette)
-        return damaged_png("a palette picture without PLTE");
+        return {Kind::missing_palette, {}};
     if (chunks.idats.empty())
-        return damaged_png("no pixel data (IDAT)");
+        return {Kind::missing_pixel_data, {}};
     return {};
 }
 

@@ -5,6 +5,8 @@
 
 namespace {
 
+using Kind = PictureFailure::Kind;
+
 constexpr std::uint32_t MAX_SIDE = 0x7fffffffu;
 
 int channels_of(int colour_type)
@@ -55,7 +57,7 @@ std::size_t PngPixelFormat::row_bytes(std::uint32_t width) const
 PngPixelFormatResult pixel_format_of(const PngHeader& header)
 {
     if (std::string fault = header_fault(header); !fault.empty())
-        return {{}, damaged_png("IHDR announces " + fault)};
+        return {{}, {Kind::bad_header, fault}};
     PngPixelFormat format;
     format.bit_depth = header.bit_depth;
     format.colour_type = header.colour_type;
@@ -68,10 +70,10 @@ PngPixelFormatResult pixel_format_of(const PngHeader& header)
 PictureFailure add_palette(PngPixelFormat& format, const std::uint8_t* plte, std::size_t length)
 {
     if (length == 0 || length % 3 != 0 || length / 3 > 256)
-        return damaged_png("PLTE holds " + std::to_string(length) + " bytes");
+        return {Kind::bad_palette, "it holds " + std::to_string(length) + " bytes"};
     format.palette_size = int(length / 3);
     if (format.is_palette() && format.palette_size > 1 << format.bit_depth)
-        return damaged_png("PLTE holds more colours than the bit depth can index");
+        return {Kind::bad_palette, "it holds more colours than the bit depth can index"};
     for (int i = 0; i < format.palette_size; ++i)
         format.palette[std::size_t(i)] = {plte[3 * i], plte[3 * i + 1], plte[3 * i + 2], 255};
     return {};
@@ -81,7 +83,7 @@ PictureFailure add_transparency(PngPixelFormat& format, const std::uint8_t* trns
 {
     if (format.is_palette()) {
         if (length == 0 || length > std::size_t(format.palette_size))
-            return damaged_png("tRNS holds more alphas than PLTE has colours");
+            return {Kind::bad_transparency, "it holds more alphas than PLTE has colours"};
         for (std::size_t i = 0; i < length; ++i)
             format.palette[i][3] = trns[i];
         format.bands = 4;
@@ -89,7 +91,7 @@ PictureFailure add_transparency(PngPixelFormat& format, const std::uint8_t* trns
     }
     const std::size_t samples = format.colour_type == 0 ? 1 : 3;
     if ((format.colour_type != 0 && format.colour_type != 2) || length != 2 * samples)
-        return damaged_png("tRNS does not fit colour type " + std::to_string(format.colour_type));
+        return {Kind::bad_transparency, "it does not fit colour type " + std::to_string(format.colour_type)};
     std::array<std::uint16_t, 3> key{};
     for (std::size_t i = 0; i < samples; ++i)
         key[i] = big_endian16(trns + 2 * i);

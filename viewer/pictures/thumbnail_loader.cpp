@@ -51,7 +51,7 @@ ScaledPageImage ThumbnailLoader::decoded_thumbnail(int worker, const ThumbnailJo
 {
     const std::optional<DecodeGate::Ticket> room = gate_.enter(decode_cost(job.file), stop);
     if (!room)
-        return {std::nullopt, {PictureFailure::Kind::stopped, "stopped"}, {}};
+        return {std::nullopt, {PictureFailure::Kind::stopped, {}}, {}};
     return decoders_[std::size_t(worker)]->load(job.file, QSize(THUMBNAIL_SIDE, THUMBNAIL_SIDE), false, stop);
 }
 

@@ -244,7 +244,7 @@ void ComicViewerApp::_on_picture_ready(const PictureJob& job, ScaledPageImage re
     _page_view->forget_page();
     const QString path = display_path(job.file);
     for (int render = 0; render < awaited.renders; ++render) {
-        log(QStringLiteral("[Image] Error loading %1: %2").arg(path, QString::fromStdString(result.failure.text)));
+        log(QStringLiteral("[Image] Error loading %1: %2").arg(path, QString::fromStdString(result.failure.text())));
         log(QStringLiteral("[Render] Failed to load image: %1").arg(path));
     }
 }
