@@ -10,10 +10,11 @@ dir=$(realpath -m "${1:-build/arm64}")
 linux_dir=$(realpath -m "${2:-build/release}")
 toolchain=$PWD/cmake/aarch64-linux-gnu.cmake
 launcher=$(command -v ccache || true)
-# Every pictures test but those of memory use, which under emulation would read qemu's own figures.
+# Every pictures test but those of memory use, which under emulation would read qemu's own figures,
+# and that of a giant page, which emulated takes minutes and runs kernels the others cover.
 tests=(png_decoder_test png_chunks_test png_source_test lanczos_shrink_test zoomed_region_test stand_in_size_test
        image_cache_test frame_picture_test page_image_test picture_pipeline_test page_overview_model_test
-       picture_threads_test huge_page_image_test simd_sets_test)
+       picture_threads_test simd_sets_test)
 not_emulated=-ImageCache.TinyPicturesAsTheDecoderMakesThemHoldNoMoreThanTheCacheCounts
 
 # took WHAT START: how long a step took since the START given by $SECONDS.
@@ -56,13 +57,10 @@ build() {
   cmake --build "$dir/build" --target "${tests[@]}"
 }
 
-# The plain set leaves out the giant page's test, the longest under emulation by far (two and a
-# half minutes here): its kernels meet it through every other test.
 run_tests() {
   local pattern set
   for set in neon plain; do
     pattern="^($(IFS='|'; echo "${tests[*]}"))\$"
-    [[ $set == plain ]] && pattern="^($(IFS='|'; echo "${tests[*]/huge_page_image_test/none}"))\$"
     echo "arm64-tests: the pictures tests with TNWL_SIMD=$set"
     GTEST_FILTER=$not_emulated TNWL_SIMD=$set QEMU_SET_ENV=LD_LIBRARY_PATH=$dir/isal/usr/lib/aarch64-linux-gnu \
       ctest --test-dir "$dir/build" -R "$pattern" -j"$(nproc)" --output-on-failure --timeout 1200
