@@ -182,9 +182,17 @@ TEST(PicturePipeline, AZoomedJobGetsItsRegionOfThePageKeptForTheFittedOne)
         QSize size;
     } jobs[] = {{0.0, {}, {20, 10}}, {3.0, {10, 5, 60, 50}, {60, 50}}, {8.0, {300, 100, 50, 70}, {20, 60}}};
     QObject context;
-    std::optional<QImage> arrived;
+    // What the picture showed, read where it arrives: the picture itself goes there too, as the
+    // queue that orders it after the worker's writes is Qt's, which ThreadSanitizer cannot see.
+    struct Seen {
+        QSize size;
+        QColor centre;
+    };
+    std::optional<Seen> arrived;
     PicturePipeline pipeline(&context, [&](const PictureJob&, ScaledPageImage result, bool) {
-        arrived = result.image;
+        if (result.image)
+            arrived = Seen{result.image->size(),
+                           result.image->pixelColor(result.image->width() / 2, result.image->height() / 2)};
     });
     for (const auto& j : jobs) {
         const QSize target = j.scale > 0 ? QSize(40, 20) * j.scale : QSize(20, 20);
@@ -195,8 +203,8 @@ TEST(PicturePipeline, AZoomedJobGetsItsRegionOfThePageKeptForTheFittedOne)
         while (!arrived && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         ASSERT_TRUE(arrived) << j.scale;
-        EXPECT_EQ(arrived->size(), j.size) << j.scale;
-        EXPECT_EQ(arrived->pixelColor(j.size.width() / 2, j.size.height() / 2), QColor(Qt::blue)) << j.scale;
+        EXPECT_EQ(arrived->size, j.size) << j.scale;
+        EXPECT_EQ(arrived->centre, QColor(Qt::blue)) << j.scale;
     }
     EXPECT_EQ(pipeline.decode_count(), 1u);
 }
