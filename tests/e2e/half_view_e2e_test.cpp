@@ -1,6 +1,7 @@
 // The real viewer in a virtual display: S shows one comic page of a spread at a time, each at its
 // own pixels where it fits, Right and Left step by halves into the next spread and back, and S
 // again shows the whole spread.
+#include "tests/e2e/coded_pages.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/image_fixtures.h"
 #include "tests/support/test_support.h"
@@ -17,25 +18,6 @@ const QString kTitle = QStringLiteral("Tarnwhistle Orvel Viewer");
 // Too wide for the box as a spread, while each half fits at its own size.
 const QSize kPage(1200, 400);
 
-// Each pixel tells its own place: red and green the low bits of x and y, blue the high ones, and
-// the page (0 or 1) in blue's top bit.
-QRgb coded_pixel(int page, int x, int y) { return qRgb(x & 255, y & 255, (page << 7) | ((x >> 8) * 10 + (y >> 8))); }
-
-QImage coded_page(int page)
-{
-    QImage image(kPage, QImage::Format_RGB32);
-    for (int y = 0; y < kPage.height(); ++y)
-        for (int x = 0; x < kPage.width(); ++x)
-            image.setPixel(x, y, coded_pixel(page, x, y));
-    return image;
-}
-
-QPoint file_point(QRgb seen)
-{
-    const int high = qBlue(seen) & 127;
-    return {qRed(seen) + 256 * (high / 10), qGreen(seen) + 256 * (high % 10)};
-}
-
 struct Columns {
     int first, last;
     friend bool operator==(const Columns&, const Columns&) = default;
@@ -45,7 +27,7 @@ struct Columns {
 // pixel there is not one of the page's own.
 std::optional<Columns> columns_shown(const QImage& shot, QPoint at, int page)
 {
-    const QPoint file = file_point(shot.pixel(at));
+    const QPoint file = coded_point(shot.pixel(at));
     if (file.x() >= kPage.width() || file.y() >= kPage.height() || shot.pixel(at) != coded_pixel(page, file.x(), file.y()))
         return std::nullopt;
     const auto shown = [&](int dx) {
@@ -67,8 +49,8 @@ TEST(HalfViewEndToEnd, SShowsEachHalfAloneAtItsOwnPixelsAndTheKeysStepThroughThe
 {
     TempDir base;
     make_episode_folders(base.path());
-    write_png(base / "Orvel 1" / "1-1.png", coded_page(0));
-    write_png(base / "Orvel 1" / "1-3.png", coded_page(1));
+    write_png(base / "Orvel 1" / "1-1.png", coded_page(0, kPage));
+    write_png(base / "Orvel 1" / "1-3.png", coded_page(1, kPage));
     VirtualDisplay display(QSize(1280, 800));
     ViewerRun run(display, link_viewer_into(base.path()));
     const std::optional<QString> window = display.wait_for_window(kTitle, 20000);

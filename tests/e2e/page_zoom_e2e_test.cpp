@@ -1,6 +1,7 @@
 // The real viewer in a virtual display: zoomed to 1:1, the page shows its file's pixels one for one;
 // a drag moves them with the pointer; a page turn keeps the zoom and starts at the top-left corner.
 // Run by ctest once per screen scaling (QT_SCALE_FACTOR unset, 1.5 and 2): 1:1 is in device pixels.
+#include "tests/e2e/coded_pages.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/image_fixtures.h"
 #include "tests/support/test_support.h"
@@ -17,26 +18,11 @@ const QString kTitle = QStringLiteral("Tarnwhistle Orvel Viewer");
 const QSize kPage(2400, 1600);
 constexpr int kBlock = 24;
 
-// Each pixel of a page tells its own place: red and green the low bits of x and y, blue the high
-// ones, and the page (0 or 1) in blue's top bit.
-QRgb coded_pixel(int page, int x, int y) { return qRgb(x & 255, y & 255, (page << 7) | ((x >> 8) * 10 + (y >> 8))); }
-
-QImage coded_page(int page)
-{
-    QImage image(kPage, QImage::Format_RGB32);
-    for (int y = 0; y < kPage.height(); ++y)
-        for (int x = 0; x < kPage.width(); ++x)
-            image.setPixel(x, y, coded_pixel(page, x, y));
-    return image;
-}
-
 // The file point of `page` shown at screen point `at`, where a block of the file's pixels lies
 // there one for one.
 std::optional<QPoint> file_point_at(const QImage& shot, QPoint at, int page)
 {
-    const QRgb seen = shot.pixel(at);
-    const int high = qBlue(seen) & 127;
-    const QPoint file(qRed(seen) + 256 * (high / 10), qGreen(seen) + 256 * (high % 10));
+    const QPoint file = coded_point(shot.pixel(at));
     for (int dy = 0; dy < kBlock; ++dy)
         for (int dx = 0; dx < kBlock; ++dx)
             if (shot.pixel(at + QPoint(dx, dy)) != coded_pixel(page, file.x() + dx, file.y() + dy))
@@ -48,8 +34,8 @@ TEST(PageZoomEndToEnd, OneToOneShowsTheFilesPixelsAndADragAndAPageTurnKeepThem)
 {
     TempDir base;
     make_episode_folders(base.path());
-    write_png(base / "Orvel 1" / "1-1.png", coded_page(0));
-    write_png(base / "Orvel 1" / "1-3.png", coded_page(1));
+    write_png(base / "Orvel 1" / "1-1.png", coded_page(0, kPage));
+    write_png(base / "Orvel 1" / "1-3.png", coded_page(1, kPage));
     const qreal ratio = requested_scale_factor();
     VirtualDisplay display(QSize(1280, 800) * ratio);
     ViewerRun run(display, link_viewer_into(base.path()));
