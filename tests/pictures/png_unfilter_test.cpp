@@ -97,16 +97,35 @@ TEST(PngUnfilter, PaethPredictsAsThePlainReferenceForEveryThreeBytes)
 }
 
 // Runs of rows, as a window of the decoder holds them: Paeth rows next to each other are undone
-// two (or four) at once, each a pixel or two behind the one above, so the table mixes runs of them
-// of every length up to seven with the other filters.
+// two or four at once, each a pixel or two behind the one above, and of one-byte pixels eight or
+// sixteen, sixteen pixels of each row at a time. So the table mixes runs of every length up to
+// seven, and of eight, sixteen and more, with the other filters, on rows as narrow as one pixel,
+// as wide as a few blocks and one pixel, and as wide as the sixteenth row lags behind the first.
 TEST(PngUnfilter, RunsOfRowsMatchThePlainReferenceRowByRow)
 {
-    const std::vector<std::vector<std::uint8_t>> runs = {{4},          {4, 4},          {4, 4, 4},
-                                                         {1, 4, 4, 2}, {4, 4, 4, 4, 4}, {4, 3, 4, 4, 0, 4, 4, 4, 4, 4, 4, 4, 1}};
+    const auto paeth_run = [](std::size_t rows) { return std::vector<std::uint8_t>(rows, 4); };
+    const auto joined = [](std::initializer_list<std::vector<std::uint8_t>> parts) {
+        std::vector<std::uint8_t> all;
+        for (const auto& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    const std::vector<std::vector<std::uint8_t>> runs = {
+        {4},
+        {4, 4},
+        {4, 4, 4},
+        {1, 4, 4, 2},
+        {4, 4, 4, 4, 4},
+        {4, 3, 4, 4, 0, 4, 4, 4, 4, 4, 4, 4, 1},
+        paeth_run(8),
+        joined({{2}, paeth_run(9), {3}, paeth_run(15), {1}}),
+        joined({paeth_run(16), {0}, paeth_run(17)}),
+        joined({{1}, paeth_run(24), {2}, paeth_run(33)}),
+    };
     std::mt19937 random(11);
     for (const PngUnfilters* loops : runnable_png_unfilters())
         for (const int bpp : {1, 2, 3, 4, 6, 8})
-            for (const std::size_t pixels : {1, 2, 3, 4, 5, 17})
+            for (const std::size_t pixels : {1, 2, 3, 4, 5, 17, 30, 31, 47, 64, 97})
                 for (const std::vector<std::uint8_t>& filters : runs) {
                     const std::size_t length = pixels * std::size_t(bpp), line = length + 1;
                     std::vector<std::uint8_t> prior(length), lines(filters.size() * line);

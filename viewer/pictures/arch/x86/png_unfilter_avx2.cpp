@@ -1,8 +1,9 @@
 // Compiled with AVX2 enabled: only the table of sets (simd_sets_x86.cpp) may hand these out.
-// The same loops gain three-operand instructions, a one-instruction blend for Paeth, and four
-// Paeth rows at once.
+// The same loops gain three-operand instructions, a one-instruction blend for Paeth, four
+// Paeth rows at once, and sixteen of one-byte pixels.
 
 #include "viewer/pictures/arch/x86/png_unfilter_paeth_quads.h"
+#include "viewer/pictures/arch/x86/png_unfilter_row_lanes_avx2.h"
 #include "viewer/pictures/arch/x86/png_unfilter_loops.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "viewer/pictures/arch/kernel_sets.h"
 #include "viewer/pictures/arch/pixel_sizes.h"
+#include "viewer/pictures/arch/x86/png_unfilter_byte_rows.h"
 #include "viewer/pictures/arch/x86/png_unfilter_paeth.h"
 #include "viewer/pictures/arch/x86/png_unfilter_paeth_words.h"
 #include "viewer/pictures/arch/x86/png_unfilter_pixels.h"
@@ -96,7 +97,8 @@ bool unfilter(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* prior,
 }
 
 // Two rows next to each other that both use Paeth are undone at once, which costs little more than
-// one, and with QUADS four; how many rows from `row` on were undone so, if any.
+// one, and with QUADS four; of one-byte pixels eight, and with QUADS sixteen. How many rows from
+// `row` on were undone so, if any.
 template <int N, bool QUADS>
 std::size_t paeth_run(std::uint8_t* row, std::size_t line, const std::uint8_t* prior, std::size_t rows)
 {
@@ -106,6 +108,16 @@ std::size_t paeth_run(std::uint8_t* row, std::size_t line, const std::uint8_t* p
                 return false;
         return true;
     };
+    if constexpr (QUADS && N == 1)
+        if (paeth_rows(16)) {
+            paeth_byte_rows<__m256i>(row + 1, line, prior, line - 1);
+            return 16;
+        }
+    if constexpr (N == 1)
+        if (paeth_rows(8)) {
+            paeth_byte_rows<__m128i>(row + 1, line, prior, line - 1);
+            return 8;
+        }
     if constexpr (QUADS && N <= 4)
         if (paeth_rows(4)) {
             paeth_quad_in_words<N>({row + 1, row + line + 1, row + 2 * line + 1, row + 3 * line + 1}, prior, line - 1);

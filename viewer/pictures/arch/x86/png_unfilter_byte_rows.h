@@ -1,0 +1,132 @@
+#pragma once
+
+// Paeth rows of one-byte pixels undone side by side, a row in each 16-bit lane of a register
+// (eight rows in 128 bits, sixteen in 256), each row two pixels behind the one above as in the
+// pairs (png_unfilter_paeth_words.h): a step costs the predictor's chain of one row and yields a
+// pixel of every row. Sixteen pixels of each row are turned into lanes and back at once by
+// interleaving (png_unfilter_row_lanes.h); only the steps where a row has not begun or has
+// ended go pixel by pixel.
+
+#include "viewer/pictures/arch/x86/png_unfilter_paeth_words.h"
+#include "viewer/pictures/arch/x86/png_unfilter_row_lanes.h"
+
+namespace {
+
+// Byte j of row r (of each half's eight) into `pixels[j / 2]`, at 8 (j % 2) + r: the pixels of two
+// steps a register. Done twice, with a last interleaving of bytes, it brings them back
+// (rows_from_pixels).
+template <typename V>
+void pixels_from_rows(const V (&rows)[8], V (&pixels)[8])
+{
+    V pairs[8], quads[8];
+    for (std::size_t k = 0; k < 4; ++k) {
+        pairs[k] = interleave<8, false>(rows[2 * k], rows[2 * k + 1]);
+        pairs[k + 4] = interleave<8, true>(rows[2 * k], rows[2 * k + 1]);
+    }
+    for (std::size_t g = 0; g < 4; ++g)
+        for (std::size_t q = 0; q < 2; ++q) {
+            const V low = pairs[4 * (g / 2) + 2 * q], high = pairs[4 * (g / 2) + 2 * q + 1];
+            quads[4 * q + g] = g % 2 ? interleave<16, true>(low, high) : interleave<16, false>(low, high);
+        }
+    for (std::size_t m = 0; m < 8; ++m)
+        pixels[m] = m % 2 ? interleave<32, true>(quads[m / 2], quads[4 + m / 2])
+                          : interleave<32, false>(quads[m / 2], quads[4 + m / 2]);
+}
+
+template <typename V>
+void rows_from_pixels(const V (&pixels)[8], V (&rows)[8])
+{
+    V halves[8];
+    pixels_from_rows(pixels, halves);
+    for (std::size_t m = 0; m < 4; ++m) {
+        rows[2 * m] = interleave<8, false>(halves[m], halves[m + 4]);
+        rows[2 * m + 1] = interleave<8, true>(halves[m], halves[m + 4]);
+    }
+}
+
+template <typename V>
+class PaethByteRows {
+public:
+    static constexpr std::size_t ROWS = sizeof(V) / 2;
+
+    PaethByteRows(std::uint8_t* first, std::size_t line, const std::uint8_t* prior, std::size_t pixels)
+        : first_(first), line_(line), prior_(prior), pixels_(pixels)
+    {
+    }
+
+    void undo()
+    {
+        std::size_t s = 0;
+        for (; s < LAST_BEHIND; ++s)
+            step_at_ends(s);
+        for (; s + BLOCK <= pixels_; s += BLOCK)
+            block(s);
+        for (; s < pixels_ + LAST_BEHIND; ++s)
+            step_at_ends(s);
+    }
+
+private:
+    static constexpr std::size_t BLOCK = 16, LAST_BEHIND = 2 * (ROWS - 1);
+
+    // Step `s`, at pixel s - 2 r of row r: its upper neighbour is the row above's result of two
+    // steps before, and the first row's the prior row's byte.
+    [[gnu::always_inline]] V step(V raw, std::size_t s)
+    {
+        const V above = with_first_word(moved_a_row_down(before_left_), s < pixels_ ? prior_[s] : 0);
+        before_left_ = left_;
+        left_ = add_bytes(raw, paeth_words(left_, above, upper_left_));
+        upper_left_ = above;
+        return left_;
+    }
+
+    // A row not yet begun takes none for its pixels, so that its lane holds none for left and
+    // upper left when it begins.
+    void step_at_ends(std::size_t s)
+    {
+        alignas(V) std::uint16_t words[ROWS];
+        for (std::size_t r = 0; r < ROWS; ++r)
+            words[r] = inside(s, r) ? first_[r * line_ + s - 2 * r] : 0;
+        V raw;
+        load_words(raw, words);
+        store_words(words, step(raw, s));
+        for (std::size_t r = 0; r < ROWS; ++r)
+            if (inside(s, r))
+                first_[r * line_ + s - 2 * r] = std::uint8_t(words[r]);
+    }
+
+    bool inside(std::size_t s, std::size_t r) const { return s >= 2 * r && s - 2 * r < pixels_; }
+
+    // Steps s to s + 15, every row inside.
+    void block(std::size_t s)
+    {
+        std::uint8_t* at[ROWS];
+        for (std::size_t r = 0; r < ROWS; ++r)
+            at[r] = first_ + r * line_ + s - 2 * r;
+        V rows[8], pixels[8];
+        load_rows(rows, at);
+        pixels_from_rows(rows, pixels);
+        const V zero = zero_words<V>();
+        for (std::size_t m = 0; m < 8; ++m) {
+            const V even = step(interleave<8, false>(pixels[m], zero), s + 2 * m);
+            pixels[m] = packed_words(even, step(interleave<8, true>(pixels[m], zero), s + 2 * m + 1));
+        }
+        rows_from_pixels(pixels, rows);
+        store_rows(at, rows);
+    }
+
+    std::uint8_t* first_;
+    std::size_t line_;
+    const std::uint8_t* prior_;
+    std::size_t pixels_;
+    V left_ = zero_words<V>(), before_left_ = zero_words<V>(), upper_left_ = zero_words<V>();
+};
+
+// PaethByteRows<V>::ROWS rows `line` bytes apart from `first`, each the prior of the next, and
+// `prior` the row above the first.
+template <typename V>
+void paeth_byte_rows(std::uint8_t* first, std::size_t line, const std::uint8_t* prior, std::size_t length)
+{
+    PaethByteRows<V>(first, line, prior, length).undo();
+}
+
+}  // namespace
