@@ -98,8 +98,9 @@ TEST(PngUnfilter, PaethPredictsAsThePlainReferenceForEveryThreeBytes)
 
 // Runs of rows, as a window of the decoder holds them: Paeth rows next to each other are undone
 // two or four at once, each a pixel or two behind the one above, and of one-byte pixels eight or
-// sixteen, sixteen pixels of each row at a time. So the table mixes runs of every length up to
-// seven, and of eight, sixteen and more, with the other filters, on rows as narrow as one pixel,
+// sixteen, sixteen pixels of each row at a time, and so do rows of other filters among a few of
+// Paeth or Average. So the table mixes runs of every length up to seven, and of eight, sixteen and
+// more, with the other filters, and every filter with every other, on rows as narrow as one pixel,
 // as wide as a few blocks and one pixel, and as wide as the sixteenth row lags behind the first.
 TEST(PngUnfilter, RunsOfRowsMatchThePlainReferenceRowByRow)
 {
@@ -121,6 +122,8 @@ TEST(PngUnfilter, RunsOfRowsMatchThePlainReferenceRowByRow)
         joined({{2}, paeth_run(9), {3}, paeth_run(15), {1}}),
         joined({paeth_run(16), {0}, paeth_run(17)}),
         joined({{1}, paeth_run(24), {2}, paeth_run(33)}),
+        {3, 3, 3, 1, 2, 0},
+        {0, 3, 1, 2, 4, 3, 0, 2, 1, 4, 4, 2, 3, 1, 0, 4, 2, 4, 1, 3},
     };
     std::mt19937 random(11);
     for (const PngUnfilters* loops : runnable_png_unfilters())

@@ -96,11 +96,12 @@ bool unfilter(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* prior,
     }
 }
 
-// Two rows next to each other that both use Paeth are undone at once, which costs little more than
-// one, and with QUADS four; of one-byte pixels eight, and with QUADS sixteen. How many rows from
-// `row` on were undone so, if any.
+// Rows of one-byte pixels go a lane each, eight at once and with QUADS sixteen, where enough of
+// them are Paeth or Average (png_unfilter_byte_rows.h). Else two rows next to each other that both
+// use Paeth are undone at once, which costs little more than one, and with QUADS four. How many
+// rows from `row` on were undone so, if any.
 template <int N, bool QUADS>
-std::size_t paeth_run(std::uint8_t* row, std::size_t line, const std::uint8_t* prior, std::size_t rows)
+std::size_t rows_at_once(std::uint8_t* row, std::size_t line, const std::uint8_t* prior, std::size_t rows)
 {
     const auto paeth_rows = [&](std::size_t n) {
         for (std::size_t i = 0; i < n; ++i)
@@ -108,16 +109,14 @@ std::size_t paeth_run(std::uint8_t* row, std::size_t line, const std::uint8_t* p
                 return false;
         return true;
     };
-    if constexpr (QUADS && N == 1)
-        if (paeth_rows(16)) {
-            paeth_byte_rows<__m256i>(row + 1, line, prior, line - 1);
-            return 16;
-        }
-    if constexpr (N == 1)
-        if (paeth_rows(8)) {
-            paeth_byte_rows<__m128i>(row + 1, line, prior, line - 1);
-            return 8;
-        }
+    if constexpr (N == 1) {
+        if constexpr (QUADS)
+            if (rows > 8)
+                if (const std::size_t done = byte_rows<__m256i>(row, line, prior, rows))
+                    return done;
+        if (const std::size_t done = byte_rows<__m128i>(row, line, prior, rows))
+            return done;
+    }
     if constexpr (QUADS && N <= 4)
         if (paeth_rows(4)) {
             paeth_quad_in_words<N>({row + 1, row + line + 1, row + 2 * line + 1, row + 3 * line + 1}, prior, line - 1);
@@ -138,7 +137,7 @@ std::size_t unfilter_lines(std::uint8_t* lines, const std::uint8_t* prior, std::
     const std::size_t line = length + 1;
     for (std::size_t i = 0; i < count;) {
         std::uint8_t* row = lines + i * line;
-        std::size_t done = paeth_run<N, QUADS>(row, line, prior, count - i);
+        std::size_t done = rows_at_once<N, QUADS>(row, line, prior, count - i);
         if (done == 0 && !unfilter<N>(row[0], row + 1, prior, length))
             return i;
         done = done == 0 ? 1 : done;
