@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace {
 
 using Rows = std::vector<std::vector<std::uint8_t>>;
@@ -172,3 +176,26 @@ TEST(ThreadedShrink, AStopRequestedBeforeOrWhileShrinkingInBandsEndsItWithoutAPi
                 EXPECT_LT(asked.load(), c.stop_at_row + threads * 70) << c.when << " on " << threads << " threads";
         }
 }
+
+#ifdef __linux__
+// A reader who keeps the viewer to some cores (taskset, a container's cpuset) gets as many shrinking
+// threads as those cores, not as many as the machine has.
+TEST(ThreadedShrink, UsesTheCoresThisProcessMayRunOn)
+{
+    cpu_set_t before;
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int cpu = 0, kept = 0; cpu < CPU_SETSIZE && kept < 2; ++cpu)
+        if (CPU_ISSET(cpu, &before)) {
+            CPU_SET(cpu, &two);
+            ++kept;
+        }
+    if (CPU_COUNT(&two) < 2)
+        GTEST_SKIP() << "one core only";
+    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+    const int threads = shrink_threads_here();
+    sched_setaffinity(0, sizeof before, &before);
+    EXPECT_EQ(threads, 2);
+}
+#endif

@@ -8,6 +8,8 @@
 #include "viewer/pictures/shrink_runs.h"
 #include "viewer/pictures/shrink_shares.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <cstring>
 #include <exception>
@@ -92,7 +94,9 @@ QImage shrunk_in_shares(QSize source, int bands, QSize target, const RowFeed& fe
 
 int shrink_threads_here()
 {
-    return std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+    // Qt counts the cores this process may run on (its affinity), not every core of the machine:
+    // under taskset or a container's cpuset, twice the threads would only wait on each other.
+    return std::clamp(QThread::idealThreadCount(), 1, 8);
 }
 
 QImage shrunk_as_fed(QSize source, int bands, QSize target, const RowFeed& feed, int threads,
