@@ -6,8 +6,7 @@
 #include "tests/support/temp_dir.h"
 #include "viewer/pictures/png/png_adam7.h"
 #include "viewer/pictures/png/png_chunks.h"
-#include "viewer/pictures/png/png_open.h"
-#include "viewer/pictures/png/png_source.h"
+#include "viewer/pictures/png/png.h"
 
 #include <benchmark/benchmark.h>
 #include <isa-l/igzip_lib.h>

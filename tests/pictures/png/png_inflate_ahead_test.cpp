@@ -1,4 +1,4 @@
-#include "viewer/pictures/png/png_open.h"
+#include "viewer/pictures/png/png.h"
 
 #include "tests/support/png_fixtures.h"
 #include "tests/support/spng_reference.h"

@@ -1,7 +1,6 @@
 #include "viewer/pictures/page_image.h"
-#include "viewer/pictures/png/png_open.h"
+#include "viewer/pictures/png/png.h"
 #include "viewer/pictures/png/png_rows.h"
-#include "viewer/pictures/png/png_source.h"
 
 #include "tests/support/peak_memory.h"
 #include "tests/support/png_fixtures.h"

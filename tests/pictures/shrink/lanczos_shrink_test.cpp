@@ -1,7 +1,7 @@
 #include "viewer/pictures/shrink/lanczos_across.h"
 #include "viewer/pictures/shrink/lanczos_shrink.h"
 #include "viewer/pictures/shrink/lanczos_weights.h"
-#include "viewer/pictures/shrink/threaded_shrink.h"
+#include "viewer/pictures/shrink/shrink.h"
 
 #include "tests/support/lanczos_reference.h"
 

@@ -1,6 +1,5 @@
-#include "viewer/pictures/shrink/banded_shrink.h"
+#include "viewer/pictures/shrink/shrink.h"
 #include "viewer/pictures/shrink/lanczos_shrink.h"
-#include "viewer/pictures/shrink/threaded_shrink.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,8 @@
-#include "viewer/pictures/png/png_open.h"
+#include "viewer/pictures/png/png.h"
 
 #include "viewer/pictures/png/decode_budget.h"
 #include "viewer/pictures/png/png_crc.h"
 #include "viewer/pictures/png/png_file_window.h"
-#include "viewer/pictures/png/png_source.h"
 
 #include <string>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "viewer/pictures/png/png_source.h"
+#include "viewer/pictures/png/png.h"
 
 #include <utility>
 

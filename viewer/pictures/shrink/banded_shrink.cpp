@@ -1,4 +1,4 @@
-#include "viewer/pictures/shrink/banded_shrink.h"
+#include "viewer/pictures/shrink/shrink.h"
 
 #include "viewer/pictures/shrink/lanczos_band.h"
 #include "viewer/pictures/shrink/lanczos_down.h"

@@ -1,4 +1,4 @@
-#include "viewer/pictures/shrink/threaded_shrink.h"
+#include "viewer/pictures/shrink/shrink.h"
 
 #include "app/platform/large_buffer.h"
 #include "viewer/pictures/shrink/lanczos_across.h"

@@ -1,11 +1,23 @@
 #pragma once
 
+// The decoder's face: what the rest of the pictures code calls to open a page's file and stream its
+// rows (PngDecoder).
+
 #include "app/platform/regular_file.h"
 #include "viewer/pictures/png/picture_failure.h"
 #include "viewer/pictures/png/png_decoder.h"
 
 #include <filesystem>
 #include <optional>
+
+struct PngFile {
+    std::optional<RegularFile> file;
+    PictureFailure failure;  // unreadable when there is no file
+};
+
+// Opens a page's file without ever blocking; refuses what cannot be opened or is not a regular
+// file (a FIFO, a device, a folder).
+PngFile open_png_file(const std::filesystem::path& file);
 
 struct OpenedPng {
     std::optional<PngDecoder> decoder;
