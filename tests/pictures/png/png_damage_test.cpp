@@ -141,9 +141,13 @@ TEST(PngDamage, EachFaultIsRefusedWithItsKindAndTheTextTheLogShows)
          "may take"},
         {"too_wide_rows", header_only_png(3000000, 10, 16, 6, false), Kind::too_large,
          "too large: rows of 3000000 pixels would take 23 MiB each, more than the 16 MiB a row may take"},
-        {"too_large_interlaced", header_only_png(10000, 10000, 8, 6, true), Kind::too_large,
-         "too large: interlaced picture of 10000 × 10000 pixels would be held whole in 382 MiB, more than the "
-         "256 MiB an interlaced page may take"},
+        {"too_large_interlaced", header_only_png(12000, 12000, 8, 6, true), Kind::too_large,
+         "too large: interlaced picture of 12000 × 12000 pixels would hold its even rows in 275 MiB, more than "
+         "the 256 MiB an interlaced page may take"},
+        // 618 MiB whole in 16-bit samples, but only its even rows are held, in 8-bit samples: 155 MiB.
+        // It gets as far as its (empty) pixel data.
+        {"interlaced_even_rows_held", header_only_png(9000, 9000, 16, 6, true), Kind::truncated,
+         "the file ends early: in the pixel data"},
     };
     const TempDir dir;
     for (const auto& c : cases) {

@@ -15,9 +15,10 @@ constexpr std::uint64_t MAX_PIXELS = 560'000'000;
 // takes seconds already; 16-bit samples count double, as every one of them is inflated.
 constexpr std::uint64_t MAX_DECODED_BYTES = MAX_PIXELS * 4;
 
-// An interlaced picture is decoded whole before its first row can be had. Held beside the kept
-// picture (at most DECODED_MEMO_BUDGET) and the display image, this keeps showing a page well under 1 GiB,
-// and still takes an 8192 × 8192 RGBA page.
+// An interlaced picture's first six passes fill its even rows, which are held until the last pass
+// brings the odd rows between them. Held beside the kept picture (at most DECODED_MEMO_BUDGET) and
+// the display image, this keeps showing a page well under 1 GiB, and still takes a 16384 × 8192
+// RGBA page.
 constexpr std::uint64_t MAX_INTERLACED_BYTES = 256 * MIB;
 
 // The streaming decoder holds a few dozen rows at once (about 26 measured), so a row may take no
@@ -27,6 +28,11 @@ constexpr std::uint64_t MAX_ROW_BYTES = 16 * MIB;
 std::string picture_of(const DecodeCost& cost)
 {
     return "picture of " + std::to_string(cost.width) + " × " + std::to_string(cost.height) + " pixels";
+}
+
+std::uint64_t even_rows_bytes(const DecodeCost& cost)
+{
+    return cost.width * std::uint64_t(cost.bands) * ((cost.height + 1) / 2);
 }
 
 PictureFailure too_large(std::string why) { return {PictureFailure::Kind::too_large, std::move(why)}; }
@@ -45,8 +51,8 @@ PictureFailure over_decode_budget(const DecodeCost& cost)
     if (const std::uint64_t row_bytes = bytes / std::max<std::uint64_t>(cost.height, 1); row_bytes > MAX_ROW_BYTES)
         return too_large("rows of " + std::to_string(cost.width) + " pixels would take " + mib_text(row_bytes)
                          + " each, more than the " + mib_text(MAX_ROW_BYTES) + " a row may take");
-    if (cost.interlaced && bytes > MAX_INTERLACED_BYTES)
-        return too_large("interlaced " + picture_of(cost) + " would be held whole in " + mib_text(bytes)
+    if (const std::uint64_t held = even_rows_bytes(cost); cost.interlaced && held > MAX_INTERLACED_BYTES)
+        return too_large("interlaced " + picture_of(cost) + " would hold its even rows in " + mib_text(held)
                          + ", more than the " + mib_text(MAX_INTERLACED_BYTES) + " an interlaced page may take");
     return {};
 }

@@ -10,7 +10,7 @@ struct DecodeCost {
     std::uint64_t height = 0;
     int bands = 0;
     int bytes_per_sample = 1;
-    bool interlaced = false;  // decoded whole in memory instead of streamed row by row
+    bool interlaced = false;  // its even rows held, as 8-bit samples, until the last pass brings the odd ones
 };
 
 // Why a picture costs more than a page may (too_large), or none when it is within bounds.
