@@ -88,7 +88,7 @@ TEST_F(PngSource, PicturesBeyondTheDecodeBudgetAreRefusedFromTheirHeader)
         const char* name;
         QByteArray png;
     } cases[] = {
-        {"interlaced", header_only_png(10000, 10000, 8, 6, true)},
+        {"interlaced", header_only_png(12000, 12000, 8, 6, true)},
         {"sixteen_bit_wide", header_only_png(1000000, 560, 16, 6, false)},
         {"pixels", header_only_png(30000, 20000, 8, 0, false)},
         {"row", header_only_png(3000000, 10, 16, 6, false)},
