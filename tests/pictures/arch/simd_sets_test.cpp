@@ -62,6 +62,7 @@ TEST(SimdSets, EverySetHasEveryKernelAndTheChosenOneComesFirst)
         EXPECT_STREQ(set->unfilters->name, set->name);
         EXPECT_STREQ(set->lanczos->name, set->name);
         EXPECT_NE(set->round_16bit, nullptr);
+        EXPECT_NE(set->key_grey, nullptr);
         EXPECT_NE(set->clear_upper, nullptr);
     }
     EXPECT_STREQ(plain_simd_set().name, "plain");
@@ -101,6 +102,25 @@ TEST(SimdSets, EachSetRoundsSixteenBitSamplesAsThePlainFormula)
             for (std::size_t i = 0; i < count; ++i)
                 ASSERT_EQ(out[i], to_8bit(std::uint16_t(first + i))) << set->name << ": " << first + i;
         }
+}
+
+// Every grey level against every key a byte can match, one next to it and one no byte can, in
+// runs long enough for each set's wide loop and with every length of tail.
+TEST(SimdSets, EachSetKeysGreyLevelsAsThePlainLoop)
+{
+    std::vector<std::uint8_t> levels(256 + 33);
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        levels[i] = std::uint8_t(i * 7);
+    for (const SimdSet* set : runnable_simd_sets())
+        for (const std::uint16_t key : {0, 1, 127, 128, 255, 256, 1000})
+            for (std::size_t count = 1; count <= levels.size(); count += count < 40 ? 1 : 61) {
+                std::vector<std::uint8_t> out(2 * count);
+                set->key_grey(levels.data(), count, key, out.data());
+                for (std::size_t i = 0; i < count; ++i) {
+                    ASSERT_EQ(out[2 * i], levels[i]) << set->name << ": " << count << " levels, " << i;
+                    ASSERT_EQ(out[2 * i + 1], levels[i] == key ? 0 : 255) << set->name << ": key " << key << ", " << i;
+                }
+            }
 }
 
 // The SSE2 and NEON sets multiply and add apart in the plain set's order, so their floats are the

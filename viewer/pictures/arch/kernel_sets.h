@@ -8,10 +8,12 @@
 extern const PngUnfilters PLAIN_UNFILTERS;
 extern const LanczosKernels PLAIN_LANCZOS_KERNELS;
 void round_16bit_plain(const std::uint8_t* samples, std::size_t count, std::uint8_t* out);
+void key_grey_plain(const std::uint8_t* levels, std::size_t count, std::uint16_t key, std::uint8_t* out);
 
 extern const PngUnfilters SSE2_UNFILTERS;
 extern const LanczosKernels SSE2_LANCZOS_KERNELS;
 void round_16bit_sse2(const std::uint8_t* samples, std::size_t count, std::uint8_t* out);
+void key_grey_sse2(const std::uint8_t* levels, std::size_t count, std::uint16_t key, std::uint8_t* out);
 // Only for processors with AVX2 and FMA.
 extern const PngUnfilters AVX2_UNFILTERS;
 extern const LanczosKernels AVX2_LANCZOS_KERNELS;
@@ -19,6 +21,7 @@ extern const LanczosKernels AVX2_LANCZOS_KERNELS;
 extern const PngUnfilters NEON_UNFILTERS;
 extern const LanczosKernels NEON_LANCZOS_KERNELS;
 void round_16bit_neon(const std::uint8_t* samples, std::size_t count, std::uint8_t* out);
+void key_grey_neon(const std::uint8_t* levels, std::size_t count, std::uint16_t key, std::uint8_t* out);
 
 // Every set this processor runs, fastest first and the plain one last; the processor is probed
 // once, on the first call.

@@ -14,6 +14,9 @@ struct SimdSet {
     const LanczosKernels* lanczos;
     // `count` big-endian 16-bit samples to 8 bits, rounded as to_8bit() rounds them.
     void (*round_16bit)(const std::uint8_t* samples, std::size_t count, std::uint8_t* out);
+    // `count` 8-bit grey levels to pairs of level and alpha: 0 where the level is `key`, 255
+    // elsewhere (everywhere for a key over 255).
+    void (*key_grey)(const std::uint8_t* levels, std::size_t count, std::uint16_t key, std::uint8_t* out);
     // See clear_upper_vector_state(); the same for every set of one processor.
     void (*clear_upper)();
 };

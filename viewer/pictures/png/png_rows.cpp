@@ -40,6 +40,13 @@ struct PngRowKinds {
         simd_set().round_16bit(row, std::size_t(width) * std::size_t(self.channels_), out);
     }
 
+    // 8-bit grey with a colour key: the chosen set's loop makes the pairs sixteen at a time,
+    // where a table would cost a load and a store a pixel.
+    static void keyed_grey(const PngRowSamples& self, const std::uint8_t* row, std::uint32_t width, std::uint8_t* out)
+    {
+        simd_set().key_grey(row, width, self.key_[0], out);
+    }
+
     // 8- or 16-bit grey or RGB with a colour key, which becomes an alpha of 0 where every sample
     // matches it.
     template <int SampleBytes, int Channels>
@@ -112,7 +119,9 @@ PngRowSamples::PngRowSamples(const PngPixelFormat& format) : channels_(format.ch
         return;
     if (format.colour_key)
         key_ = *format.colour_key;
-    if (format.is_palette() || (format.colour_type == 0 && format.bit_depth <= 8)) {
+    if (format.colour_type == 0 && format.bit_depth == 8 && format.colour_key) {
+        convert_ = PngRowKinds::keyed_grey;
+    } else if (format.is_palette() || (format.colour_type == 0 && format.bit_depth <= 8)) {
         PngRowKinds::fill_table(*this, format);
         convert_ = PngRowKinds::looked_up_of(format.bit_depth, format.bands);
     } else if (format.bit_depth == 8) {

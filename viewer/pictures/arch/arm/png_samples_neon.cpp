@@ -28,3 +28,15 @@ void round_16bit_neon(const std::uint8_t* samples, std::size_t count, std::uint8
         vst1q_u8(out + i, vcombine_u8(rounded8(samples + 2 * i), rounded8(samples + 2 * i + 16)));
     round_16bit_plain(samples + 2 * i, count - i, out + i);
 }
+
+// Sixteen at a time, stored interleaved, then one by one; a key over 255 compares with none.
+void key_grey_neon(const std::uint8_t* levels, std::size_t count, std::uint16_t key, std::uint8_t* out)
+{
+    const uint8x16_t keys = vdupq_n_u8(std::uint8_t(key)), none = vdupq_n_u8(key > 255 ? 0xff : 0);
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const uint8x16_t grey = vld1q_u8(levels + i);
+        vst2q_u8(out + 2 * i, uint8x16x2_t{{grey, vorrq_u8(vmvnq_u8(vceqq_u8(grey, keys)), none)}});
+    }
+    key_grey_plain(levels + i, count - i, key, out + 2 * i);
+}

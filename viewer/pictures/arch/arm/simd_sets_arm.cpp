@@ -6,8 +6,8 @@ namespace {
 void clear_upper() {}
 
 // Every arm64 processor has NEON (Advanced SIMD).
-constinit const SimdSet NEON_SET = {"neon", &NEON_UNFILTERS, &NEON_LANCZOS_KERNELS, round_16bit_neon, clear_upper};
-constinit const SimdSet PLAIN_SET = {"plain", &PLAIN_UNFILTERS, &PLAIN_LANCZOS_KERNELS, round_16bit_plain, clear_upper};
+constinit const SimdSet NEON_SET = {"neon", &NEON_UNFILTERS, &NEON_LANCZOS_KERNELS, round_16bit_neon, key_grey_neon, clear_upper};
+constinit const SimdSet PLAIN_SET = {"plain", &PLAIN_UNFILTERS, &PLAIN_LANCZOS_KERNELS, round_16bit_plain, key_grey_plain, clear_upper};
 
 }  // namespace
 

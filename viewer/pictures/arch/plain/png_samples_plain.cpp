@@ -6,3 +6,11 @@ void round_16bit_plain(const std::uint8_t* samples, std::size_t count, std::uint
     for (std::size_t i = 0; i < count; ++i)
         out[i] = to_8bit(std::uint16_t(samples[2 * i] << 8 | samples[2 * i + 1]));
 }
+
+void key_grey_plain(const std::uint8_t* levels, std::size_t count, std::uint16_t key, std::uint8_t* out)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        out[2 * i] = levels[i];
+        out[2 * i + 1] = levels[i] == key ? 0 : 255;
+    }
+}

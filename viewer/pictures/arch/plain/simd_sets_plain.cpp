@@ -4,7 +4,7 @@ namespace {
 
 void clear_upper() {}
 
-constinit const SimdSet PLAIN_SET = {"plain", &PLAIN_UNFILTERS, &PLAIN_LANCZOS_KERNELS, round_16bit_plain, clear_upper};
+constinit const SimdSet PLAIN_SET = {"plain", &PLAIN_UNFILTERS, &PLAIN_LANCZOS_KERNELS, round_16bit_plain, key_grey_plain, clear_upper};
 
 }  // namespace
 

@@ -29,3 +29,17 @@ void round_16bit_sse2(const std::uint8_t* samples, std::size_t count, std::uint8
     }
     round_16bit_plain(samples + 2 * i, count - i, out + i);
 }
+
+// Sixteen at a time, then one by one; a key over 255 compares with none of the levels.
+void key_grey_sse2(const std::uint8_t* levels, std::size_t count, std::uint16_t key, std::uint8_t* out)
+{
+    const __m128i keys = _mm_set1_epi8(char(key)), none = _mm_set1_epi8(key > 255 ? -1 : 0);
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m128i grey = _mm_loadu_si128(reinterpret_cast<const __m128i*>(levels + i));
+        const __m128i alpha = _mm_or_si128(_mm_xor_si128(_mm_cmpeq_epi8(grey, keys), _mm_set1_epi8(-1)), none);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_unpacklo_epi8(grey, alpha));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 16), _mm_unpackhi_epi8(grey, alpha));
+    }
+    key_grey_plain(levels + i, count - i, key, out + 2 * i);
+}

@@ -29,9 +29,9 @@ void clear_upper()
         zero_upper();
 }
 
-constinit const SimdSet AVX2_SET = {"avx2", &AVX2_UNFILTERS, &AVX2_LANCZOS_KERNELS, round_16bit_sse2, clear_upper};
-constinit const SimdSet SSE2_SET = {"sse2", &SSE2_UNFILTERS, &SSE2_LANCZOS_KERNELS, round_16bit_sse2, clear_upper};
-constinit const SimdSet PLAIN_SET = {"plain", &PLAIN_UNFILTERS, &PLAIN_LANCZOS_KERNELS, round_16bit_plain, clear_upper};
+constinit const SimdSet AVX2_SET = {"avx2", &AVX2_UNFILTERS, &AVX2_LANCZOS_KERNELS, round_16bit_sse2, key_grey_sse2, clear_upper};
+constinit const SimdSet SSE2_SET = {"sse2", &SSE2_UNFILTERS, &SSE2_LANCZOS_KERNELS, round_16bit_sse2, key_grey_sse2, clear_upper};
+constinit const SimdSet PLAIN_SET = {"plain", &PLAIN_UNFILTERS, &PLAIN_LANCZOS_KERNELS, round_16bit_plain, key_grey_plain, clear_upper};
 
 }  // namespace
 
