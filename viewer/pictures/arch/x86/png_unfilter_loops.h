@@ -124,7 +124,8 @@ std::size_t rows_at_once(std::uint8_t* row, std::size_t line, const std::uint8_t
         }
     if (!paeth_rows(2))
         return 0;
-    if constexpr (N <= 4)
+    // Pairs of larger pixels in words take the 256-bit registers of the sets with QUADS.
+    if constexpr (N <= 4 || QUADS)
         paeth_pair_in_words<N>(row + 1, row + line + 1, prior, line - 1);
     else
         paeth_pair<N>(row + 1, row + line + 1, prior, line - 1);

@@ -1,9 +1,9 @@
 #pragma once
 
-// Four Paeth rows undone at once in 16-bit lanes, in the AVX2 file alone, for pixels
-// of up to 4 bytes (png_unfilter_loops.h): a pixel of each row in a quarter of a 256-bit register,
-// each row two pixels behind the one above it. The chain from step to step is as long as for one
-// row, and its instructions serve four pixels instead of two.
+// Four Paeth rows undone at once in 16-bit lanes, in the AVX2 file alone, for pixels of up to 4
+// bytes, and two of larger ones (png_unfilter_loops.h): a pixel of each row in a quarter of a
+// 256-bit register, each row two pixels behind the one above it. The chain from step to step is
+// as long as for one row, and its instructions serve four pixels instead of two.
 
 #include "viewer/pictures/arch/x86/png_unfilter_words_avx2.h"
 #include "viewer/pictures/arch/x86/png_unfilter_paeth_words.h"
@@ -65,6 +65,22 @@ struct PaethQuadInWords {
         store<2>(x, inside, high);
         store<3>(x, inside, _mm_srli_epi64(high, 32));
     }
+};
+
+// Two rows of 6- or 8-byte pixels, a pixel of each in a half of a 256-bit register, whose
+// predictor's chain in words is shorter than in bytes. A 6-byte pixel is loaded 8 bytes wide; what
+// its two extra lanes make is written over by the next pixel's store, as in each_pixel().
+template <int N>
+    requires(N > 4)
+struct PairHalves<N> {
+    using Vector = __m256i;
+    static __m256i raw(__m128i upper, __m128i lower) { return _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(upper, lower)); }
+    static __m256i above(__m128i prior, __m256i upper_row)
+    {
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_cvtepu8_epi16(prior)), _mm256_castsi256_si128(upper_row), 1);
+    }
+    static __m128i upper_bytes(__m256i pixels) { return _mm256_castsi256_si128(_mm256_packus_epi16(pixels, pixels)); }
+    static __m128i lower_bytes(__m256i pixels) { return _mm256_extracti128_si256(_mm256_packus_epi16(pixels, pixels), 1); }
 };
 
 // `rows` are the four rows, each the prior of the next; `prior` the row above the first.

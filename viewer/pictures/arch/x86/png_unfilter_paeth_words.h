@@ -62,36 +62,52 @@ void store_in_row(std::uint8_t* row, std::size_t x, std::size_t pixels, bool ins
         store_exact_pixel<N>(row + x * N, pixel);
 }
 
+// How two rows' pixels share a register's halves in 16-bit lanes: for pixels of up to 4 bytes a
+// 128-bit one; for 6 and 8 bytes a 256-bit one, in the AVX2 file alone (png_unfilter_paeth_quads.h).
+template <int N>
+struct PairHalves;
+
+template <int N>
+    requires(N <= 4)
+struct PairHalves<N> {
+    using Vector = __m128i;
+    static __m128i raw(__m128i upper, __m128i lower) { return words(_mm_unpacklo_epi32(upper, lower)); }
+    static __m128i above(__m128i prior, __m128i upper_row) { return _mm_unpacklo_epi64(words(prior), upper_row); }
+    static __m128i upper_bytes(__m128i pixels) { return _mm_packus_epi16(pixels, pixels); }
+    static __m128i lower_bytes(__m128i pixels) { return _mm_srli_epi64(_mm_packus_epi16(pixels, pixels), 32); }
+};
+
 // Two rows undone side by side, the lower one two pixels behind, in the low and high halves of
 // one register: the upper neighbours of a lower pixel were made two and three steps before, so
 // what the predictor takes from them stays off the chain. Each step loads the next step's pixels
 // before its own stores reach over them.
 template <int N>
 struct PaethPairInWords {
+    using Halves = PairHalves<N>;
+    using V = typename Halves::Vector;
     std::uint8_t* upper;
     std::uint8_t* lower;
     const std::uint8_t* prior;
     std::size_t pixels;
     __m128i upper_raw = pixel_or_none<N>(upper, 0, pixels), lower_raw = _mm_setzero_si128();
-    __m128i left = _mm_setzero_si128(), before_left = _mm_setzero_si128(), upper_left = _mm_setzero_si128();
+    V left = zero_words<V>(), before_left = zero_words<V>(), upper_left = zero_words<V>();
 
     // The upper row's pixel `x` and the lower row's two behind it; `inside`: neither these nor the
     // next step's are a row's last or beyond its ends.
     [[gnu::always_inline]] void step(std::size_t x, bool inside)
     {
         const __m128i prior_raw = inside ? load_pixel<N>(prior + x * N) : pixel_or_none<N>(prior, x, pixels);
-        const __m128i above = _mm_unpacklo_epi64(words(prior_raw), before_left);
-        const __m128i raw = words(_mm_unpacklo_epi32(upper_raw, lower_raw));
+        const V above = Halves::above(prior_raw, before_left);
+        const V raw = Halves::raw(upper_raw, lower_raw);
         upper_raw = inside ? load_pixel<N>(upper + (x + 1) * N) : pixel_or_none<N>(upper, x + 1, pixels);
         lower_raw = inside ? load_pixel<N>(lower + (x - 1) * N)
                     : x >= 1 ? pixel_or_none<N>(lower, x - 1, pixels) : _mm_setzero_si128();
         before_left = left;
-        left = _mm_add_epi8(raw, paeth_words(left, above, upper_left));
+        left = add_bytes(raw, paeth_words(left, above, upper_left));
         upper_left = above;
-        const __m128i bytes = _mm_packus_epi16(left, left);
-        store_in_row<N>(upper, x, pixels, inside, bytes);
+        store_in_row<N>(upper, x, pixels, inside, Halves::upper_bytes(left));
         if (inside || x >= 2)
-            store_in_row<N>(lower, x - 2, pixels, inside, _mm_srli_epi64(bytes, 32));
+            store_in_row<N>(lower, x - 2, pixels, inside, Halves::lower_bytes(left));
     }
 };
 
