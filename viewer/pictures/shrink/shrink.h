@@ -22,7 +22,7 @@ using RowTaker = std::function<void(const std::uint8_t* samples)>;
 // Hands every source row, top to bottom, to the taker it is given.
 using RowFeed = std::function<void(const RowTaker& take)>;
 
-// How many threads a shrink uses here: one for each core, at most 8.
+// How many threads a shrink uses here: one for each core this process may use, at most 8.
 int shrink_threads_here();
 
 // Decoded rows held between the threads of a shrink as it is fed, at most, unless a single run
