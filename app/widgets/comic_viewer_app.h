@@ -162,7 +162,7 @@ private:
     void _read_back();
     void _want_pictures();
     bool _on_side_button(QObject* watched, QEvent* event);
-    void _on_picture_ready(const PictureJob& job, ScaledPageImage result, bool shown);
+    void _on_picture_ready(const PictureJob& job, ScaledPageImage result, bool awaited);
     void _on_reading_pause();
     void _draw_page_picture(const CachedPicture& picture, const std::filesystem::path& file);
     std::optional<CachedPicture> _stand_in_for(const ImageCacheKey& key) const;
