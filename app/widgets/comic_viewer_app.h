@@ -108,7 +108,7 @@ public:
 
     // The viewer's (viewer/widgets/); the shell only makes the pipeline:
     std::unique_ptr<ImageCache> _image_cache;
-    std::unique_ptr<PicturePipeline> _picture_pipeline;
+    std::unique_ptr<PicturePipeline> picture_pipeline;
     std::optional<QString> current_folder;
     std::vector<std::string> pages;  // file names as the file system gave them
     int page_index = 0;

@@ -148,7 +148,7 @@ void ComicViewerApp::_want_pictures()
     for (const PictureJob& job : _pictures_wanted_ahead)
         if (!_image_cache->contains(job.key))
             ahead.push_back(job);
-    _picture_pipeline->want(std::move(awaited), std::move(ahead));
+    picture_pipeline->want(std::move(awaited), std::move(ahead));
 }
 
 // The picture has the screen's own pixels and is drawn unscaled, or the page view draws the page
