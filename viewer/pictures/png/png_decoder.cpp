@@ -16,10 +16,10 @@ namespace {
 
 // Rows are inflated a window at a time, on a thread of their own (see PngInflateAhead), then
 // unfiltered and handed over one by one while they are still in cache. A ring of three windows of
-// 128 KiB fits a core's second-level cache of 512 KiB beside the inflate's own state; at twice the
-// size a decode of painted pages took 1.0–1.8 times as long as the inflate alone, against 1.1–1.4.
-// A stream of flat colour, a thirty-second of its rows' size or less, inflates so fast that handing
-// a window over costs a good part of filling it: there windows twice as large took up to a third less.
+// 128 KiB fits a core's second-level cache of 512 KiB beside the inflate's own state. A stream of
+// flat colour, a thirty-second of its rows' size or less, inflates so fast that handing a window
+// over costs a good part of filling it: there windows twice as large are faster. The figures are in
+// bench/README.md.
 std::size_t window_bytes(std::uint64_t stream_bytes, std::uint64_t rows_bytes)
 {
     return stream_bytes * 32 <= rows_bytes ? 256 * 1024 : 128 * 1024;
