@@ -39,7 +39,7 @@ void append(QTextDocument* document, const QString& text)
 
 }  // namespace
 
-TextFeed::TextFeed(QPlainTextEdit* view) : QObject(view), view_(view)
+TextFeed::TextFeed(QPlainTextEdit* view) : QObject(view), view_(view), line_counts_(*view)
 {
     // A read-only view has nothing to undo; kept, the removed texts would stay in memory.
     view->document()->setUndoRedoEnabled(false);
@@ -75,6 +75,9 @@ void TextFeed::show(const QString& text)
 
 bool TextFeed::eventFilter(QObject*, QEvent* event)
 {
+    // The view takes a new width as it handles the event; a later step counts the lines again.
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        next_step_.start();
     if (event->spontaneous() || text_.size() < RELEASED_LENGTH)
         return false;
     if (event->type() == QEvent::Hide)
@@ -97,6 +100,7 @@ void TextFeed::release()
 void TextFeed::start()
 {
     release();
+    lay_out_in_sight_only();
     // Only a first slice of whole paragraphs goes in at once. One that ends inside a paragraph waits
     // for the next turn, when the panel has its final width: laid out at the width of a panel not
     // yet shown, the view would open on a later piece instead of the text's start.
@@ -106,18 +110,28 @@ void TextFeed::start()
     }
     if (!complete())
         next_step_.start();
+    lay_out_in_sight_only();
+}
+
+// While a text goes in, each new slice makes the view's last page, which the view lays out to end
+// its scroll bar there: every slice would keep its layout. Meanwhile the scroll bar may go a page
+// past the last line, and each slice's lines are counted instead.
+void TextFeed::lay_out_in_sight_only()
+{
+    view_->setCenterOnScroll(!complete() && !stopped_short_);
 }
 
 void TextFeed::step()
 {
-    if (stopped_short_)
-        return;
-    if (prepared_)
-        put_in_slice();
-    else
-        prepare_slice();
-    if (!complete() && !stopped_short_)
+    if (!line_counts_.recount_some() && !complete() && !stopped_short_) {
+        if (prepared_)
+            put_in_slice();
+        else
+            prepare_slice();
+    }
+    if (line_counts_.recounting() || (!complete() && !stopped_short_))
         next_step_.start();
+    lay_out_in_sight_only();
 }
 
 void TextFeed::prepare_slice()
@@ -138,6 +152,7 @@ void TextFeed::put_in_slice()
     } catch (const std::bad_alloc&) {
         return stop_short();
     }
+    line_counts_.count_from(position);
     slices_.push_back({position, fed_});
     // The caret of the empty view went along with the first slice; back at the start, where a
     // screen reader reads from, the later slices leave it there.
