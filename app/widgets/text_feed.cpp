@@ -75,8 +75,9 @@ void TextFeed::show(const QString& text)
 
 bool TextFeed::eventFilter(QObject*, QEvent* event)
 {
-    // The view takes a new width as it handles the event; a later step counts the lines again.
-    if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+    // The view takes a new width as it handles the event; a later step counts the lines again. A
+    // hidden view does so once shown.
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) && view_->isVisible())
         next_step_.start();
     if (event->spontaneous() || text_.size() < RELEASED_LENGTH)
         return false;
