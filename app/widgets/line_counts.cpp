@@ -35,6 +35,13 @@ void LineCounts::count_from(int position)
     size_changed();
 }
 
+void LineCounts::lay_out_from(int position)
+{
+    QAbstractTextDocumentLayout* layout = view_.document()->documentLayout();
+    for (QTextBlock block = view_.document()->findBlock(position); block.isValid(); block = block.next())
+        layout->blockBoundingRect(block);
+}
+
 bool LineCounts::recount_some()
 {
     if (view_.viewport()->width() != width_) {

@@ -16,6 +16,9 @@ public:
 
     // Counts the lines of the paragraphs from `position` on, just put in.
     void count_from(int position);
+    // Has the view lay out the paragraphs from `position` on, which it shows at once: a text's
+    // first slice, at its first page. Counted first, they would be laid out twice in a row.
+    void lay_out_from(int position);
     // Once the view's width has changed, counts the paragraphs again, about a slice of the text at
     // each call; whether it counted any.
     bool recount_some();

@@ -101,7 +101,11 @@ void TextFeed::release()
 void TextFeed::start()
 {
     release();
-    lay_out_in_sight_only();
+    // While a text goes in, each new slice makes the view's last page, which the view lays out to
+    // end its scroll bar there: every slice would keep its layout. Meanwhile the scroll bar may go
+    // a page past the last line and each slice's lines are counted instead; once all is in, the
+    // last page is laid out on a turn of its own.
+    view_->setCenterOnScroll(true);
     // Only a first slice of whole paragraphs goes in at once. One that ends inside a paragraph waits
     // for the next turn, when the panel has its final width: laid out at the width of a panel not
     // yet shown, the view would open on a later piece instead of the text's start.
@@ -109,30 +113,24 @@ void TextFeed::start()
         prepare_slice();
         put_in_slice();
     }
-    if (!complete())
+    if (complete())
+        view_->setCenterOnScroll(false);
+    else
         next_step_.start();
-    lay_out_in_sight_only();
-}
-
-// While a text goes in, each new slice makes the view's last page, which the view lays out to end
-// its scroll bar there: every slice would keep its layout. Meanwhile the scroll bar may go a page
-// past the last line, and each slice's lines are counted instead.
-void TextFeed::lay_out_in_sight_only()
-{
-    view_->setCenterOnScroll(!complete() && !stopped_short_);
 }
 
 void TextFeed::step()
 {
-    if (!line_counts_.recount_some() && !complete() && !stopped_short_) {
-        if (prepared_)
+    if (!line_counts_.recount_some()) {
+        if (complete() || stopped_short_)
+            view_->setCenterOnScroll(false);
+        else if (prepared_)
             put_in_slice();
         else
             prepare_slice();
     }
-    if (line_counts_.recounting() || (!complete() && !stopped_short_))
+    if (line_counts_.recounting() || view_->centerOnScroll())
         next_step_.start();
-    lay_out_in_sight_only();
 }
 
 void TextFeed::prepare_slice()
@@ -153,12 +151,15 @@ void TextFeed::put_in_slice()
     } catch (const std::bad_alloc&) {
         return stop_short();
     }
-    line_counts_.count_from(position);
     slices_.push_back({position, fed_});
-    // The caret of the empty view went along with the first slice; back at the start, where a
-    // screen reader reads from, the later slices leave it there.
-    if (fed_ == 0)
+    if (fed_ == 0) {
+        line_counts_.lay_out_from(position);
+        // The caret of the empty view went along with the first slice; back at the start, where a
+        // screen reader reads from, the later slices leave it there.
         view_->moveCursor(QTextCursor::Start);
+    } else {
+        line_counts_.count_from(position);
+    }
     fed_ = prepared_end_;
     prepared_.reset();
 }

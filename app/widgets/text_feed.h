@@ -50,7 +50,6 @@ protected:
 
 private:
     void start();
-    void lay_out_in_sight_only();
     void release();
     void step();
     void prepare_slice();
