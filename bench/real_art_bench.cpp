@@ -121,7 +121,7 @@ std::uint64_t our_decode(const fs::path& file, std::vector<std::uint8_t>* keep)
     const PictureFailure failure = png.decoder->for_each_row([&](const std::uint8_t* row) {
         sum += row[0];
         if (keep)
-            append_as_rgba(row, png.decoder->width(), png.decoder->bands(), *keep);
+            append_as_rgba(row, png.decoder->width(), png.decoder->channels(), *keep);
     });
     if (failure)
         throw std::runtime_error(file.string() + ": " + failure.text());

@@ -29,7 +29,7 @@ ScaledPageImage failure(PictureFailure failure) { return {std::nullopt, std::mov
 ScaledPageImage shrunk_from_memory(const DecodedPicture& picture, QSize box, PageFit fit, const std::stop_token& stop,
                                    int threads)
 {
-    std::optional<QImage> shrunk = shrunk_in_bands(picture.size, picture.bands, fitted_size(picture.size, box, fit),
+    std::optional<QImage> shrunk = shrunk_in_bands(picture.size, picture.channels, fitted_size(picture.size, box, fit),
                                                    [&](int y) { return picture.row(y); }, threads, stop);
     if (!shrunk)
         throw LoadFailed{stopped()};
@@ -56,7 +56,7 @@ QImage decoded_and_shrunk(PngDecoder& png, QSize box, PageFit fit, std::optional
                           const std::stop_token& stop, int threads)
 {
     const QSize size(int(png.width()), int(png.height()));
-    return shrunk_as_fed(size, png.bands(), fitted_size(size, box, fit),
+    return shrunk_as_fed(size, png.channels(), fitted_size(size, box, fit),
                          [&](const RowTaker& take) { decode_rows(png, keep, take, stop); }, threads);
 }
 
@@ -105,7 +105,7 @@ ScaledPageImage PageDecoder::load_or_throw(const fs::path& file, QSize box, Page
     const QSize page_size(int(png.decoder->width()), int(png.decoder->height()));
     std::optional<DecodedPicture> keep;
     if (remember && png.decoder->decoded_bytes() <= MAX_MEMO_BYTES)
-        keep.emplace(page_size, png.decoder->bands(), std::move(previous));
+        keep.emplace(page_size, png.decoder->channels(), std::move(previous));
     previous.reset();
     QImage shown = decoded_and_shrunk(*png.decoder, box, fit, keep, stop, shrink_threads_);
     if (keep)
@@ -153,7 +153,7 @@ const DecodedPicture& PageDecoder::kept_page(const fs::path& file, RegularFile o
                                                                + mib_text(png.decoder->decoded_bytes()) + ", more than the "
                                                                + mib_text(MAX_MEMO_BYTES) + " kept for a zoomed view"}};
     ++decodes_;
-    std::optional<DecodedPicture> keep(std::in_place, size, png.decoder->bands(), memo_.release());
+    std::optional<DecodedPicture> keep(std::in_place, size, png.decoder->channels(), memo_.release());
     decode_rows(*png.decoder, keep, [](const std::uint8_t*) {}, stop);
     memo_.remember(file, identity, std::move(*keep));
     return *memo_.find(file, identity);

@@ -101,11 +101,11 @@ std::vector<std::uint8_t> our_rgba(const fs::path& file, PictureFailure& failure
     }
     const PngDecoder& decoder = *png.decoder;
     failure = png.decoder->for_each_row(
-        [&](const std::uint8_t* row) { append_as_rgba(row, decoder.width(), decoder.bands(), rgba); });
+        [&](const std::uint8_t* row) { append_as_rgba(row, decoder.width(), decoder.channels(), rgba); });
     return rgba;
 }
 
-int expected_bands(const TableCase& c)
+int expected_channels(const TableCase& c)
 {
     const int without_key[] = {1, 0, 3, 3, 2, 0, 4};
     return c.transparency && c.colour_type < 4 ? (c.colour_type == 0 ? 2 : 4) : without_key[c.colour_type];
@@ -131,7 +131,7 @@ TEST(PngDecoder, EveryKindOfPictureDecodesAsLibspngDecodesIt)
         EXPECT_TRUE(ours == theirs.rgba) << c.name();
         OpenedPng opened = open_png(dir / "p.png");
         ASSERT_TRUE(opened.decoder);
-        EXPECT_EQ(opened.decoder->bands(), expected_bands(c)) << c.name();
+        EXPECT_EQ(opened.decoder->channels(), expected_channels(c)) << c.name();
     }
 }
 

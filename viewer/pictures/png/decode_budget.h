@@ -8,7 +8,7 @@
 struct DecodeCost {
     std::uint64_t width = 0;
     std::uint64_t height = 0;
-    int bands = 0;
+    int channels = 0;
     int bytes_per_sample = 1;
     bool interlaced = false;  // its even rows held, as 8-bit samples, until the last pass brings the odd ones
 };

@@ -94,9 +94,9 @@ private:
         } else {
             // The filters' lanes are apart, so exclusive or joins them; None's lanes keep none.
             const V mean = halved_words(add_words(left, above));
-            return either_not_both(either_not_both(both(left, filter_lanes_[1]), both(above, filter_lanes_[2])),
-                                   either_not_both(both(mean, filter_lanes_[3]),
-                                                   both(paeth_words(left, above, upper_left), filter_lanes_[4])));
+            return bit_xor(bit_xor(bit_and(left, filter_lanes_[1]), bit_and(above, filter_lanes_[2])),
+                           bit_xor(bit_and(mean, filter_lanes_[3]),
+                                   bit_and(paeth_words(left, above, upper_left), filter_lanes_[4])));
         }
     }
 
