@@ -86,12 +86,7 @@ bool unfilter(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* prior,
     case 1: sub<N>(row, length); return true;
     case 2: up(row, prior, length); return true;
     case 3: average<N>(row, prior, length); return true;
-    case 4:
-        if constexpr (N <= 4)
-            paeth_in_words<N>(row, prior, length);
-        else
-            paeth<N>(row, prior, length);
-        return true;
+    case 4: paeth_in_words<N>(row, prior, length); return true;
     default: return false;
     }
 }

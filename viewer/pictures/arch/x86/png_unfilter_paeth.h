@@ -1,7 +1,7 @@
 #pragma once
 
-// The Paeth filter in bytes for the unfilter loops (png_unfilter_loops.h), a row at a time or two at
-// once: for pixels of 6 and 8 bytes, whose words would not fit two rows in a register.
+// The Paeth filter in bytes for the unfilter loops (png_unfilter_loops.h), two rows at once: for
+// pixels of 6 and 8 bytes in the sets whose 128-bit registers would not fit two rows of them in words.
 
 #include "viewer/pictures/arch/x86/png_unfilter_pixels.h"
 
@@ -20,17 +20,6 @@ namespace {
     const __m128i to_corner = blend(same_side, _mm_adds_epu8(to_left, to_above), distance(to_left, to_above));
     const __m128i left_nearest = _mm_and_si128(at_most(to_left, to_above), at_most(to_left, to_corner));
     return blend(left_nearest, left, blend(at_most(to_above, to_corner), above, upper_left));
-}
-
-template <int N>
-void paeth(std::uint8_t* row, const std::uint8_t* prior, std::size_t length)
-{
-    each_pixel<N>(row, prior, length,
-                  [left = _mm_setzero_si128(), upper_left = _mm_setzero_si128()](__m128i raw, __m128i above) mutable {
-                      left = _mm_add_epi8(raw, paeth(left, above, upper_left));
-                      upper_left = above;
-                      return left;
-                  });
 }
 
 template <int N>

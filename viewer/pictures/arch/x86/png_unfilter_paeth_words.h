@@ -1,6 +1,7 @@
 #pragma once
 
-// The Paeth filter in 16-bit lanes, for pixels of up to 4 bytes (png_unfilter_loops.h).
+// The Paeth filter in 16-bit lanes (png_unfilter_loops.h): a row at a time for any pixel, and two
+// rows at once where a register holds a pixel of each (PairHalves).
 //
 // In words the predictor's choice is a comparison of left - upper left against thresholds that
 // depend on above and upper left alone, so the chain from one pixel to the next is a subtraction,
