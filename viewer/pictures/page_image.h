@@ -3,6 +3,7 @@
 #include "viewer/pictures/decoded_page_memo.h"
 #include "viewer/pictures/picture_budget.h"
 #include "viewer/pictures/picture_failure.h"
+#include "viewer/pictures/png_whole_inflate.h"
 #include "viewer/pictures/threaded_shrink.h"
 #include "viewer/rules/page_part.h"
 
@@ -34,8 +35,12 @@ public:
     static constexpr std::uint64_t MAX_MEMO_BYTES = DECODED_MEMO_BUDGET;
 
     // The shrink is shared by `shrink_threads` threads (see shrunk_as_fed and shrunk_in_bands); the
-    // pixels are the same for any number.
-    explicit PageDecoder(int shrink_threads = shrink_threads_here()) : shrink_threads_(shrink_threads) {}
+    // pixels are the same for any number. `whole` tells which streams are inflated at once; the
+    // pixels and failures are the same either way.
+    explicit PageDecoder(int shrink_threads = shrink_threads_here(), WholeInflateRule whole = {})
+        : shrink_threads_(shrink_threads), whole_(whole)
+    {
+    }
 
     // Never throws. With `remember`, the decoded picture is kept while its file is unchanged, so that
     // the same file at another box costs a shrink but no decode. A stop request ends the load early
@@ -68,6 +73,7 @@ private:
                                     const std::stop_token& stop);
 
     int shrink_threads_;
+    WholeInflateRule whole_;
     DecodedPageMemo memo_;
     std::atomic<std::uint64_t> decodes_ = 0;
 };

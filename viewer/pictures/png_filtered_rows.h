@@ -38,18 +38,16 @@ private:
     std::vector<std::uint8_t> samples_;
 };
 
-// The next `count` rows of `inflate`'s stream, inflated on a thread of their own a few windows of
-// about `window_bytes` ahead (PngInflateAhead), unfiltered a window at a time and handed to
-// `take(y, samples)` in turn while they are still in cache. None, or why not.
-template <typename Take>
-PictureFailure inflated_rows(PngInflate& inflate, PngFilteredRows& rows, std::uint32_t count, std::size_t window_bytes,
-                             const Take& take)
+// The next `count` rows from `windows`, a window of `window_rows` at a time (the last may be
+// shorter), unfiltered and handed to `take(y, samples)` in turn while they are still in cache.
+// None, or why not.
+template <typename Windows, typename Take>
+PictureFailure unfiltered_rows(Windows& windows, PngFilteredRows& rows, std::uint32_t count, std::size_t window_rows,
+                               const Take& take)
 {
-    const std::size_t window_rows = std::clamp<std::size_t>(window_bytes / rows.line(), 1, count);
-    PngInflateAhead ahead(inflate, window_rows * rows.line(), std::uint64_t(count) * rows.line());
     for (std::uint32_t top = 0; top < count; top += std::uint32_t(window_rows)) {
         const std::size_t in_window = std::min<std::size_t>(window_rows, count - top);
-        const PngInflateAhead::Window window = ahead.next();
+        const PngInflateAhead::Window window = windows.next();
         if (!window.bytes)
             return window.failure;
         if (PictureFailure failure = rows.undo(window.bytes, in_window))
@@ -59,3 +57,56 @@ PictureFailure inflated_rows(PngInflate& inflate, PngFilteredRows& rows, std::ui
     }
     return {};
 }
+
+// Rows in about `window_bytes` at a time.
+inline std::size_t rows_in_window(const PngFilteredRows& rows, std::uint32_t count, std::size_t window_bytes)
+{
+    return std::clamp<std::size_t>(window_bytes / rows.line(), 1, std::max<std::uint32_t>(count, 1));
+}
+
+// A picture's rows from its stream as ISA-L inflates it, on a thread of its own a few windows of
+// about `window_bytes` ahead (PngInflateAhead).
+class StreamedRows {
+public:
+    StreamedRows(PngInflate& inflate, std::size_t window_bytes) : inflate_(inflate), window_bytes_(window_bytes) {}
+
+    // The stream's next `count` rows, as unfiltered_rows.
+    template <typename Take>
+    PictureFailure next(PngFilteredRows& rows, std::uint32_t count, const Take& take)
+    {
+        const std::size_t window_rows = rows_in_window(rows, count, window_bytes_);
+        PngInflateAhead ahead(inflate_, window_rows * rows.line(), std::uint64_t(count) * rows.line());
+        return unfiltered_rows(ahead, rows, count, window_rows, take);
+    }
+
+private:
+    PngInflate& inflate_;
+    std::size_t window_bytes_;
+};
+
+// A picture's rows from its stream inflated whole, unfiltered in place in the same windows as
+// StreamedRows, so that a faulty row ends the rows handed over where streaming would.
+class WholeRows {
+public:
+    WholeRows(std::uint8_t* stream, std::size_t window_bytes) : stream_(stream), window_bytes_(window_bytes) {}
+
+    template <typename Take>
+    PictureFailure next(PngFilteredRows& rows, std::uint32_t count, const Take& take)
+    {
+        Windows windows{stream_ + at_, rows_in_window(rows, count, window_bytes_) * rows.line()};
+        at_ += std::size_t(count) * rows.line();
+        return unfiltered_rows(windows, rows, count, windows.window / rows.line(), take);
+    }
+
+private:
+    struct Windows {
+        std::uint8_t* first;
+        std::size_t window;
+        std::size_t taken = 0;
+        PngInflateAhead::Window next() { return {first + window * taken++, {}}; }
+    };
+
+    std::uint8_t* stream_;
+    std::size_t window_bytes_;
+    std::size_t at_ = 0;
+};

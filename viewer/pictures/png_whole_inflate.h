@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/platform/large_buffer.h"
+#include "viewer/pictures/picture_budget.h"
+#include "viewer/pictures/png_idat_stream.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// When a picture's stream is inflated at once by libdeflate instead of streamed through ISA-L. On
+// flat art (long matches at short distances) libdeflate inflates two to three times as fast, and
+// such a stream is told apart before inflating by how far it compresses; on painted pages ISA-L
+// streaming ahead of the unfilter and the shrink is faster. Held whole, the compressed and the
+// inflated stream must fit `max_bytes`.
+struct WholeInflateRule {
+    std::uint32_t min_ratio = 40;  // inflated bytes per compressed byte, at least
+    std::uint32_t max_bytes = WHOLE_STREAM_BUDGET;
+
+    bool applies(std::uint64_t stream_bytes, std::uint64_t inflated_bytes) const
+    {
+        return stream_bytes <= max_bytes && inflated_bytes <= max_bytes - stream_bytes
+               && stream_bytes * min_ratio <= inflated_bytes;
+    }
+};
+
+// For tests: a rule that inflates whole every stream that fits, and one that streams them all.
+inline constexpr WholeInflateRule ALWAYS_WHOLE{0, WHOLE_STREAM_BUDGET};
+inline constexpr WholeInflateRule NEVER_WHOLE{0, 0};
+
+// The IDAT chunks' zlib stream, at most `stream_bytes` of it, read into memory and inflated at once
+// into exactly `inflated_bytes`. Nothing when anything is amiss (a chunk's CRC, the stream, its
+// length or checksum, memory), so that the streaming inflate, which tells each fault apart and
+// hands over the rows before it, can go from the start.
+LargeBuffer inflated_whole(PngIdatStream& idats, std::size_t stream_bytes, std::size_t inflated_bytes);
