@@ -222,6 +222,32 @@ TEST(PngDecoder, AFaultyRowEndsThePictureAtTheSameRowEitherWay)
     EXPECT_GT(streamed.size(), 0u);
 }
 
+// Any bytes are a filtered stream: rows of noise under every filter type in turn, so that some
+// need no row above and the rows of a stream inflated whole are unfiltered in runs side by side.
+TEST(PngDecoder, RowsUnfilteredInRunsSideBySideDecodeAsLibspngDecodesThem)
+{
+    const std::uint32_t width = 301, height = 203;
+    QByteArray rows;
+    for (std::uint32_t y = 0; y < height; ++y) {
+        rows += char(y % 5);
+        for (std::uint32_t x = 0; x < width * 4; ++x)
+            rows += char(noise(9, x, y, 0));
+    }
+    const QByteArray png = png_head(width, height, 8, 6, false) + png_chunk("IDAT", qCompress(rows).mid(4)) + png_chunk("IEND", {});
+    const TempDir dir;
+    write_file(dir / "p.png", png);
+    const ReferencePixels theirs = spng_decode(reinterpret_cast<const std::uint8_t*>(png.constData()), std::size_t(png.size()));
+    ASSERT_EQ(theirs.error, "");
+    for (const int threads : {1, 2, 4, 7}) {
+        PictureFailure failure;
+        bool went_whole = false;
+        const WholeInflateRule rule{0, WHOLE_STREAM_BUDGET, threads};
+        EXPECT_TRUE(our_rgba(dir / "p.png", failure, rule, &went_whole) == theirs.rgba) << threads;
+        EXPECT_FALSE(failure) << threads << ": " << failure.text();
+        EXPECT_TRUE(went_whole) << threads;
+    }
+}
+
 // A page of flat colour, as digital comics are drawn, is inflated whole by the rule a decoder
 // starts with, and gives libspng's pixels.
 TEST(PngDecoder, AFlatPageInflatedWholeDecodesAsLibspngDecodesIt)

@@ -4,6 +4,7 @@
 #include "viewer/pictures/png_adam7.h"
 #include "viewer/pictures/png_filtered_rows.h"
 #include "viewer/pictures/png_inflate.h"
+#include "viewer/pictures/png_whole_rows.h"
 
 #include <algorithm>
 #include <cstring>
@@ -113,7 +114,7 @@ PictureFailure PngDecoder::for_each_row(const std::function<void(const std::uint
             PngIdatStream idats(file_, idats_);
             if (const LargeBuffer stream = inflated_whole(idats, std::size_t(stream_bytes), std::size_t(rows_bytes))) {
                 went_whole_ = true;
-                WholeRows source(stream.get(), window);
+                WholeRows source(stream.get(), window, whole.threads);
                 return plain_rows(source, take_row);
             }
         }

@@ -37,7 +37,8 @@ public:
     bool went_whole() const { return went_whole_; }
 
 private:
-    // The rows of a picture not interlaced from `source`, a StreamedRows or a WholeRows (png_filtered_rows.h).
+    // The rows of a picture not interlaced from `source`: a StreamedRows (png_filtered_rows.h) or a
+    // WholeRows (png_whole_rows.h).
     template <typename Source>
     PictureFailure plain_rows(Source& source, const std::function<void(const std::uint8_t*)>& take_row);
     PictureFailure interlaced_rows(StreamedRows& source, const std::function<void(const std::uint8_t*)>& take_row);

@@ -23,10 +23,13 @@ public:
     PictureFailure undo(std::uint8_t* window, std::size_t rows);
 
     // The i-th row of the window in 8-bit samples, valid until the next call.
-    const std::uint8_t* samples(std::size_t i)
-    {
-        return to_samples_.of(window_ + i * line() + 1, width_, samples_.data());
-    }
+    const std::uint8_t* samples(std::size_t i) { return samples_of(window_ + i * line()); }
+    // The same of a line unfiltered elsewhere, with its filter-type byte.
+    const std::uint8_t* samples_of(const std::uint8_t* line) { return to_samples_.of(line + 1, width_, samples_.data()); }
+
+    // Unfilters `count` lines in place of known filter types, the first of which needs no row above
+    // (None or Sub), leaving this object as it was: any thread may, each on lines of its own.
+    void undo_alone(std::uint8_t* lines, std::size_t count) const;
 
 private:
     int filter_bytes_;
@@ -82,31 +85,4 @@ public:
 private:
     PngInflate& inflate_;
     std::size_t window_bytes_;
-};
-
-// A picture's rows from its stream inflated whole, unfiltered in place in the same windows as
-// StreamedRows, so that a faulty row ends the rows handed over where streaming would.
-class WholeRows {
-public:
-    WholeRows(std::uint8_t* stream, std::size_t window_bytes) : stream_(stream), window_bytes_(window_bytes) {}
-
-    template <typename Take>
-    PictureFailure next(PngFilteredRows& rows, std::uint32_t count, const Take& take)
-    {
-        Windows windows{stream_ + at_, rows_in_window(rows, count, window_bytes_) * rows.line()};
-        at_ += std::size_t(count) * rows.line();
-        return unfiltered_rows(windows, rows, count, windows.window / rows.line(), take);
-    }
-
-private:
-    struct Windows {
-        std::uint8_t* first;
-        std::size_t window;
-        std::size_t taken = 0;
-        PngInflateAhead::Window next() { return {first + window * taken++, {}}; }
-    };
-
-    std::uint8_t* stream_;
-    std::size_t window_bytes_;
-    std::size_t at_ = 0;
 };

@@ -15,6 +15,8 @@
 struct WholeInflateRule {
     std::uint32_t min_ratio = 40;  // inflated bytes per compressed byte, at least
     std::uint32_t max_bytes = WHOLE_STREAM_BUDGET;
+    // Threads that unfilter the rows of a stream inflated whole, the decoding one among them.
+    int threads = 4;
 
     bool applies(std::uint64_t stream_bytes, std::uint64_t inflated_bytes) const
     {
@@ -24,8 +26,8 @@ struct WholeInflateRule {
 };
 
 // For tests: a rule that inflates whole every stream that fits, and one that streams them all.
-inline constexpr WholeInflateRule ALWAYS_WHOLE{0, WHOLE_STREAM_BUDGET};
-inline constexpr WholeInflateRule NEVER_WHOLE{0, 0};
+inline constexpr WholeInflateRule ALWAYS_WHOLE{0, WHOLE_STREAM_BUDGET, 4};
+inline constexpr WholeInflateRule NEVER_WHOLE{0, 0, 1};
 
 // The IDAT chunks' zlib stream, at most `stream_bytes` of it, read into memory and inflated at once
 // into exactly `inflated_bytes`. Nothing when anything is amiss (a chunk's CRC, the stream, its
