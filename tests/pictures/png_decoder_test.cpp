@@ -99,7 +99,7 @@ std::string way(const WholeInflateRule& whole) { return whole.max_bytes == 0 ? "
 
 // Pixels as 8-bit RGBA; `went_whole` tells whether the stream was inflated whole.
 std::vector<std::uint8_t> our_rgba(const fs::path& file, PictureFailure& failure, const WholeInflateRule& whole,
-                                   bool* went_whole = nullptr)
+                                   bool* went_whole = nullptr, WholeStreamMemory* memory = nullptr)
 {
     OpenedPng png = open_png(file);
     std::vector<std::uint8_t> rgba;
@@ -109,7 +109,7 @@ std::vector<std::uint8_t> our_rgba(const fs::path& file, PictureFailure& failure
     }
     const PngDecoder& decoder = *png.decoder;
     failure = png.decoder->for_each_row(
-        [&](const std::uint8_t* row) { append_as_rgba(row, decoder.width(), decoder.bands(), rgba); }, whole);
+        [&](const std::uint8_t* row) { append_as_rgba(row, decoder.width(), decoder.bands(), rgba); }, whole, memory);
     if (went_whole)
         *went_whole = decoder.went_whole();
     return rgba;
@@ -223,7 +223,8 @@ TEST(PngDecoder, AFaultyRowEndsThePictureAtTheSameRowEitherWay)
 }
 
 // Any bytes are a filtered stream: rows of noise under every filter type in turn, so that some
-// need no row above and the rows of a stream inflated whole are unfiltered in runs side by side.
+// need no row above and the rows of a stream inflated whole are unfiltered in runs side by side;
+// each decode into the memory the one before left.
 TEST(PngDecoder, RowsUnfilteredInRunsSideBySideDecodeAsLibspngDecodesThem)
 {
     const std::uint32_t width = 301, height = 203;
@@ -238,11 +239,12 @@ TEST(PngDecoder, RowsUnfilteredInRunsSideBySideDecodeAsLibspngDecodesThem)
     write_file(dir / "p.png", png);
     const ReferencePixels theirs = spng_decode(reinterpret_cast<const std::uint8_t*>(png.constData()), std::size_t(png.size()));
     ASSERT_EQ(theirs.error, "");
+    WholeStreamMemory memory;
     for (const int threads : {1, 2, 4, 7}) {
         PictureFailure failure;
         bool went_whole = false;
         const WholeInflateRule rule{0, WHOLE_STREAM_BUDGET, threads};
-        EXPECT_TRUE(our_rgba(dir / "p.png", failure, rule, &went_whole) == theirs.rgba) << threads;
+        EXPECT_TRUE(our_rgba(dir / "p.png", failure, rule, &went_whole, &memory) == theirs.rgba) << threads;
         EXPECT_FALSE(failure) << threads << ": " << failure.text();
         EXPECT_TRUE(went_whole) << threads;
     }

@@ -57,8 +57,13 @@ public:
     ScaledPageImage load_region(const std::filesystem::path& file, double scale, QRect region,
                                 std::stop_token stop = {});
 
-    // Lets go of the decoded picture kept for a resize.
-    void forget_decoded() { memo_.release(); }
+    // Lets go of the decoded picture kept for a resize, and of the memory a flat page's stream was
+    // inflated into.
+    void forget_decoded()
+    {
+        memo_.release();
+        whole_memory_.release();
+    }
 
     // How many times a file has been decoded; lets tests see the memo work.
     std::uint64_t decode_count() const { return decodes_.load(); }
@@ -74,6 +79,9 @@ private:
 
     int shrink_threads_;
     WholeInflateRule whole_;
+    // Kept once a remembered page needed it, as the memo is, and used for the pages between; never
+    // for a thumbnail's, so that the overview's decoders hold nothing between pages.
+    WholeStreamMemory whole_memory_;
     DecodedPageMemo memo_;
     std::atomic<std::uint64_t> decodes_ = 0;
 };

@@ -101,7 +101,7 @@ PictureFailure PngDecoder::plain_rows(Source& source, const std::function<void(c
 // from the start, before a row has gone out: that way tells the faults apart. An interlaced picture
 // streams, as it holds its even rows already: its stream whole would more than double that.
 PictureFailure PngDecoder::for_each_row(const std::function<void(const std::uint8_t*)>& take_row,
-                                        const WholeInflateRule& whole)
+                                        const WholeInflateRule& whole, WholeStreamMemory* memory)
 {
     try {
         std::uint64_t stream_bytes = 0;
@@ -112,9 +112,11 @@ PictureFailure PngDecoder::for_each_row(const std::function<void(const std::uint
         const bool plain = header_.interlace_method == 0;
         if (plain && whole.applies(stream_bytes, rows_bytes)) {
             PngIdatStream idats(file_, idats_);
-            if (const LargeBuffer stream = inflated_whole(idats, std::size_t(stream_bytes), std::size_t(rows_bytes))) {
+            WholeStreamMemory own;
+            WholeStreamMemory& into = memory ? *memory : own;
+            if (std::uint8_t* stream = inflated_whole(idats, std::size_t(stream_bytes), std::size_t(rows_bytes), into)) {
                 went_whole_ = true;
-                WholeRows source(stream.get(), window, whole.threads);
+                WholeRows source(stream, window, whole.threads);
                 return plain_rows(source, take_row);
             }
         }

@@ -29,9 +29,10 @@ public:
     // pass brings the odd ones. None, or why the
     // pixels could not be decoded; once, as the file is read once. Lack of memory, also in
     // `take_row`, is told as out_of_memory; anything else `take_row` throws goes through. Whichever
-    // way `whole` has the stream inflated, the same rows go out before the same failure.
+    // way `whole` has the stream inflated, the same rows go out before the same failure. A stream
+    // inflated whole goes into `memory` when given, else into memory of its own.
     PictureFailure for_each_row(const std::function<void(const std::uint8_t* samples)>& take_row,
-                                const WholeInflateRule& whole = {});
+                                const WholeInflateRule& whole = {}, WholeStreamMemory* memory = nullptr);
 
     // Whether for_each_row had the stream inflated whole; lets tests see the rule work.
     bool went_whole() const { return went_whole_; }

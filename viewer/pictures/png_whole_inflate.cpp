@@ -26,20 +26,37 @@ LargeBuffer read_stream(PngIdatStream& idats, std::size_t capacity, std::size_t&
 
 }  // namespace
 
-LargeBuffer inflated_whole(PngIdatStream& idats, std::size_t stream_bytes, std::size_t inflated_bytes)
+std::uint8_t* WholeStreamMemory::at_least(std::size_t bytes)
+{
+    if (bytes_ < bytes) {
+        release();
+        buffer_ = large_buffer(bytes);
+        bytes_ = bytes;
+    }
+    return buffer_.get();
+}
+
+void WholeStreamMemory::release()
+{
+    buffer_.reset();
+    bytes_ = 0;
+}
+
+std::uint8_t* inflated_whole(PngIdatStream& idats, std::size_t stream_bytes, std::size_t inflated_bytes,
+                             WholeStreamMemory& memory)
 {
     try {
         std::size_t length = 0;
         const LargeBuffer stream = read_stream(idats, stream_bytes, length);
         const Inflater inflater(libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
         if (!stream || !inflater)
-            return {};
-        LargeBuffer rows = large_buffer(inflated_bytes);
+            return nullptr;
+        std::uint8_t* const rows = memory.at_least(inflated_bytes);
         // Without a length to hand back, libdeflate fails unless the stream fills `rows` exactly.
         const libdeflate_result result =
-            libdeflate_zlib_decompress(inflater.get(), stream.get(), length, rows.get(), inflated_bytes, nullptr);
-        return result == LIBDEFLATE_SUCCESS ? std::move(rows) : LargeBuffer();
+            libdeflate_zlib_decompress(inflater.get(), stream.get(), length, rows, inflated_bytes, nullptr);
+        return result == LIBDEFLATE_SUCCESS ? rows : nullptr;
     } catch (const std::bad_alloc&) {
-        return {};
+        return nullptr;
     }
 }

@@ -29,8 +29,24 @@ struct WholeInflateRule {
 inline constexpr WholeInflateRule ALWAYS_WHOLE{0, WHOLE_STREAM_BUDGET, 4};
 inline constexpr WholeInflateRule NEVER_WHOLE{0, 0, 1};
 
+// The buffer a whole stream is inflated into, kept from one decode to the next: fresh, its tens of
+// megabytes cost more in page faults than the inflate itself (a 34 MB stream: about 10 ms to 3).
+// One decode at a time.
+class WholeStreamMemory {
+public:
+    // At least `bytes`, the kept buffer when it is large enough. Throws std::bad_alloc.
+    std::uint8_t* at_least(std::size_t bytes);
+    void release();
+    bool held() const { return bytes_ > 0; }
+
+private:
+    LargeBuffer buffer_;
+    std::size_t bytes_ = 0;
+};
+
 // The IDAT chunks' zlib stream, at most `stream_bytes` of it, read into memory and inflated at once
-// into exactly `inflated_bytes`. Nothing when anything is amiss (a chunk's CRC, the stream, its
-// length or checksum, memory), so that the streaming inflate, which tells each fault apart and
-// hands over the rows before it, can go from the start.
-LargeBuffer inflated_whole(PngIdatStream& idats, std::size_t stream_bytes, std::size_t inflated_bytes);
+// into exactly `inflated_bytes` of `memory`. Nothing when anything is amiss (a chunk's CRC, the
+// stream, its length or checksum, memory), so that the streaming inflate, which tells each fault
+// apart and hands over the rows before it, can go from the start.
+std::uint8_t* inflated_whole(PngIdatStream& idats, std::size_t stream_bytes, std::size_t inflated_bytes,
+                             WholeStreamMemory& memory);
