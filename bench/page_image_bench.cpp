@@ -5,9 +5,8 @@
 #include "viewer/pictures/fitted_size.h"
 #include "viewer/pictures/image_cache.h"
 #include "viewer/pictures/page_image.h"
-#include "viewer/pictures/png_open.h"
-#include "viewer/pictures/png_source.h"
-#include "viewer/pictures/threaded_shrink.h"
+#include "viewer/pictures/png/png.h"
+#include "viewer/pictures/shrink/shrink.h"
 
 #include "tests/support/png_fixtures.h"
 #include "tests/support/spng_reference.h"

@@ -4,10 +4,9 @@
 #include "bench/whole_stream_decode.h"
 #include "tests/support/spng_reference.h"
 #include "tests/support/temp_dir.h"
-#include "viewer/pictures/png_adam7.h"
-#include "viewer/pictures/png_chunks.h"
-#include "viewer/pictures/png_open.h"
-#include "viewer/pictures/png_source.h"
+#include "viewer/pictures/png/png_adam7.h"
+#include "viewer/pictures/png/png_chunks.h"
+#include "viewer/pictures/png/png.h"
 
 #include <benchmark/benchmark.h>
 #include <isa-l/igzip_lib.h>

@@ -1,7 +1,7 @@
 // Each PNG filter and pixel size on its own: unfiltering a block of photograph-like rows with each
 // set of loops the processor runs, against a plain memcpy of the same rows and against ISA-L
 // inflating them from a zlib stream, all in the same run.
-#include "viewer/pictures/png_unfilter.h"
+#include "viewer/pictures/arch/png_unfilter.h"
 
 #include "bench/timed_loop.h"
 

@@ -1,7 +1,7 @@
 #include "bench/whole_stream_decode.h"
 
-#include "viewer/pictures/png_chunks.h"
-#include "viewer/pictures/png_filtered_rows.h"
+#include "viewer/pictures/png/png_chunks.h"
+#include "viewer/pictures/png/png_filtered_rows.h"
 
 #include <libdeflate.h>
 

@@ -12,9 +12,9 @@ toolchain=$PWD/cmake/aarch64-linux-gnu.cmake
 launcher=$(command -v ccache || true)
 # Every pictures test but those of memory use, which under emulation would read qemu's own figures,
 # and that of a giant page, which emulated takes minutes and runs kernels the others cover.
-tests=(png_decoder_test png_chunks_test png_source_test lanczos_shrink_test zoomed_region_test stand_in_size_test
-       image_cache_test frame_picture_test page_image_test picture_pipeline_test page_overview_model_test
-       picture_threads_test simd_sets_test)
+tests=(png_decoder_test png_chunks_test png_source_test png_threads_test png_unfilter_test simd_sets_test
+       lanczos_shrink_test shrink_threads_test zoomed_region_test stand_in_size_test image_cache_test
+       frame_picture_test page_image_test picture_pipeline_test page_overview_model_test picture_threads_test)
 not_emulated=-ImageCache.TinyPicturesAsTheDecoderMakesThemHoldNoMoreThanTheCacheCounts
 
 # took WHAT START: how long a step took since the START given by $SECONDS.

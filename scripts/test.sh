@@ -23,8 +23,8 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/sanitize --output-on-failure --timeout 900 -LE package
 
 bash scripts/build.sh build/tsan RelWithDebInfo -DTNWL_WERROR=ON -DTNWL_TSAN=ON -DTNWL_BUILD_BENCH=OFF \
-  --target picture_pipeline_test page_image_test picture_threads_test lanczos_shrink_test zoomed_region_test \
-  log_echo_test page_overview_model_test
+  --target picture_pipeline_test page_image_test picture_threads_test png_threads_test shrink_threads_test \
+  lanczos_shrink_test zoomed_region_test log_echo_test page_overview_model_test
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp \
   ctest --test-dir build/tsan -L threads --output-on-failure --timeout 900
 

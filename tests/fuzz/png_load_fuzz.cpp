@@ -1,7 +1,7 @@
 #include "viewer/pictures/fitted_size.h"
-#include "viewer/pictures/lanczos_shrink.h"
-#include "viewer/pictures/png_chunks.h"
-#include "viewer/pictures/png_open.h"
+#include "viewer/pictures/shrink/lanczos_shrink.h"
+#include "viewer/pictures/png/png_chunks.h"
+#include "viewer/pictures/png/png.h"
 
 #include "tests/support/spng_reference.h"
 

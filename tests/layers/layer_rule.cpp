@@ -20,6 +20,33 @@ Layer layer_of_module(const std::string& module)
     return Layer::widgets;
 }
 
+// The parts of the pictures library, each a library of its own: the kernels of every instruction
+// set at the bottom, the decoder and the resampler side by side on them, and the top that joins
+// the two. A part includes its own files and those of the part just below it; of a part with a
+// face, only the face. Every other file stands above the top. Deeper folders come first.
+struct PicturePart {
+    const char* folder;
+    int floor;
+    const char* face;  // null: every header of the part is open to the floor above
+};
+
+constexpr PicturePart PICTURE_PARTS[] = {
+    {"viewer/pictures/arch/", 0, nullptr},
+    {"viewer/pictures/png/", 1, "viewer/pictures/png/png.h"},
+    {"viewer/pictures/shrink/", 1, "viewer/pictures/shrink/shrink.h"},
+    {"viewer/pictures/", 2, nullptr},
+};
+constexpr int ABOVE_THE_PARTS = 3;
+
+const PicturePart* part_of(const std::string& path)
+{
+    for (const PicturePart& part : PICTURE_PARTS) {
+        if (path.starts_with(part.folder))
+            return &part;
+    }
+    return nullptr;
+}
+
 bool is_source(const fs::path& path)
 {
     return path.extension() == ".h" || path.extension() == ".cpp";
@@ -82,6 +109,23 @@ private:
         else if (target->subsystem != place.subsystem && !allow(from.generic_string(), name))
             report(FaultKind::across_subsystems, where,
                    "includes " + name + " of " + target->subsystem + "/, which the allowed edges do not list");
+        else
+            check_parts(from.generic_string(), name, where);
+    }
+
+    void check_parts(const std::string& from, const std::string& to, const std::string& where)
+    {
+        const PicturePart* target = part_of(to);
+        const PicturePart* source = part_of(from);
+        if (target == nullptr || target == source)
+            return;
+        const int floor = source ? source->floor : ABOVE_THE_PARTS;
+        if (target->floor != floor - 1)
+            report(FaultKind::across_parts, where,
+                   "includes " + to + " of " + target->folder + ", which is not the part just below its own");
+        else if (target->face != nullptr && to != target->face)
+            report(FaultKind::across_parts, where,
+                   "includes " + to + " instead of " + target->face + ", the face of " + target->folder);
     }
 
     bool allow(const std::string& from, const std::string& to)

@@ -17,6 +17,7 @@ enum class FaultKind {
     higher_layer,       // a header of a layer above the including file's
     across_subsystems,  // into another subsystem folder, not on the allowed list
     outside_layers,     // a source outside the layer folders, or an include of one
+    across_parts,       // between the parts of the pictures library against their order, or past a face
 };
 
 struct LayerFault {
@@ -31,7 +32,7 @@ struct LayerReport {
 };
 
 // Reads the includes of every source below root's app/, viewer/ and intro_player/ and reports
-// those that break the layer rule. Qt headers are told apart by the module folders of
+// those that break the layer rule, or the order of the pictures library's parts. Qt headers are told apart by the module folders of
 // `qt_include_dir` (QtCore for rules/, QtGui for pictures/, any module for widgets/).
 LayerReport check_layers(const std::filesystem::path& root, const std::filesystem::path& qt_include_dir,
                          const std::vector<AllowedEdge>& allowed);

@@ -1,7 +1,7 @@
 #include "viewer/pictures/zoomed_region.h"
 
 #include "tests/support/lanczos_reference.h"
-#include "viewer/pictures/banded_shrink.h"
+#include "viewer/pictures/shrink/shrink.h"
 #include "viewer/pictures/zoomed_size.h"
 
 #include <gtest/gtest.h>

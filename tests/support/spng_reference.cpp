@@ -1,6 +1,6 @@
 #include "tests/support/spng_reference.h"
 
-#include "viewer/pictures/png_rows.h"
+#include "viewer/pictures/png/png_rows.h"
 
 #include <spng.h>
 

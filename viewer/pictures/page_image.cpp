@@ -1,10 +1,8 @@
 #include "viewer/pictures/page_image.h"
 
-#include "viewer/pictures/banded_shrink.h"
+#include "viewer/pictures/shrink/shrink.h"
 #include "viewer/pictures/fitted_size.h"
-#include "viewer/pictures/png_open.h"
-#include "viewer/pictures/png_source.h"
-#include "viewer/pictures/threaded_shrink.h"
+#include "viewer/pictures/png/png.h"
 #include "viewer/pictures/zoomed_region.h"
 #include "viewer/pictures/zoomed_size.h"
 

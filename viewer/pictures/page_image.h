@@ -2,9 +2,8 @@
 
 #include "viewer/pictures/decoded_page_memo.h"
 #include "viewer/pictures/picture_budget.h"
-#include "viewer/pictures/picture_failure.h"
-#include "viewer/pictures/png_whole_inflate.h"
-#include "viewer/pictures/threaded_shrink.h"
+#include "viewer/pictures/png/png.h"
+#include "viewer/pictures/shrink/shrink.h"
 #include "viewer/rules/page_part.h"
 
 #include <QImage>

@@ -15,9 +15,6 @@ inline constexpr std::size_t ZOOMED_PICTURES_BUDGET = 12 * MIB;
 inline constexpr std::size_t DECODED_MEMO_BUDGET = 192 * MIB;
 // The one job in flight: its shrunk picture and the rows between decoding and shrinking.
 inline constexpr std::size_t WORK_IN_FLIGHT_BUDGET = 64 * MIB;
-// A flat page's stream held whole to be inflated at once (png_whole_inflate.h), compressed and
-// inflated: a 4000 × 2800 RGBA spread's takes 45 MiB. Larger pages stream.
-inline constexpr std::size_t WHOLE_STREAM_BUDGET = 64 * MIB;
 // A zoomed view's region picture, which goes into the cache: half of it at most. A 4K screen's view
 // with a margin of a quarter view on each side takes 75 MiB.
 inline constexpr std::size_t REGION_PICTURE_BUDGET = PICTURE_CACHE_BUDGET / 2;

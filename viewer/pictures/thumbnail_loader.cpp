@@ -1,7 +1,7 @@
 #include "viewer/pictures/thumbnail_loader.h"
 
-#include "viewer/pictures/png_open.h"
-#include "viewer/pictures/threaded_shrink.h"
+#include "viewer/pictures/png/png.h"
+#include "viewer/pictures/shrink/shrink.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,6 @@
 #include "viewer/pictures/zoomed_region.h"
 
-#include "viewer/pictures/banded_shrink.h"
-#include "viewer/pictures/resample_region.h"
+#include "viewer/pictures/shrink/shrink.h"
 #include "viewer/pictures/zoomed_size.h"
 
 std::optional<QImage> zoomed_region(const DecodedPicture& page, double scale, QRect region, int threads,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "viewer/pictures/decoded_page_memo.h"
-#include "viewer/pictures/lanczos_kernels.h"
+#include "viewer/pictures/shrink/shrink.h"
 
 #include <QImage>
 #include <QRect>

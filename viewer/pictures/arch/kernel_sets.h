@@ -3,7 +3,7 @@
 // The kernels each instruction set's files define, for the table of the processor's sets
 // (simd_sets_*.cpp). Only the files of this processor's family are built.
 
-#include "viewer/pictures/simd_sets.h"
+#include "viewer/pictures/arch/simd_sets.h"
 
 extern const PngUnfilters PLAIN_UNFILTERS;
 extern const LanczosKernels PLAIN_LANCZOS_KERNELS;

@@ -1,7 +1,7 @@
 // The Lanczos kernels' loops in NEON registers, a pixel each, as the SSE2 set holds them. Built
 // without contracting a multiplication and an addition into one, so that the sums are those of x86.
 
-#include "viewer/pictures/lanczos_kernel_loops.h"
+#include "viewer/pictures/arch/lanczos_kernel_loops.h"
 
 #include <arm_neon.h>
 

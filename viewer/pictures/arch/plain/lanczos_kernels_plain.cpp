@@ -2,7 +2,7 @@
 // without a set of their own, and the set the others are held to. Built without contracting a
 // multiplication and an addition into one, as the SSE2 set adds.
 
-#include "viewer/pictures/lanczos_kernel_loops.h"
+#include "viewer/pictures/arch/lanczos_kernel_loops.h"
 
 #include <cstring>
 

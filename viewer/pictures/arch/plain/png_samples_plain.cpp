@@ -1,5 +1,5 @@
 #include "viewer/pictures/arch/kernel_sets.h"
-#include "viewer/pictures/png_rows.h"
+#include "viewer/pictures/arch/sample_rounding.h"
 
 void round_16bit_plain(const std::uint8_t* samples, std::size_t count, std::uint8_t* out)
 {

@@ -3,7 +3,7 @@
 // The SSE2 lanes of the Lanczos kernels' loops (lanczos_kernel_loops.h), which the AVX2 lanes take
 // for the ends of rows.
 
-#include "viewer/pictures/lanczos_kernel_loops.h"
+#include "viewer/pictures/arch/lanczos_kernel_loops.h"
 
 #include <immintrin.h>
 

@@ -1,5 +1,5 @@
 #include "viewer/pictures/arch/kernel_sets.h"
-#include "viewer/pictures/png_rows.h"
+#include "viewer/pictures/arch/sample_rounding.h"
 
 #include <emmintrin.h>
 
