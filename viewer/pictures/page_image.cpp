@@ -110,7 +110,10 @@ ScaledPageImage PageDecoder::load_or_throw(const fs::path& file, QSize box, Page
     if (remember && png.decoder->decoded_bytes() <= MAX_MEMO_BYTES)
         keep.emplace(page_size, png.decoder->bands(), std::move(previous));
     previous.reset();
-    WholeStreamMemory* const memory = remember || whole_memory_.held() ? &whole_memory_ : nullptr;
+    // The page a reader waits for is inflated whole only into memory already held: fresh, its page
+    // faults and the shrink's lost overlap with the inflate cost a first page of flat art 9 to 17 ms
+    // more than streaming it. A page prepared ahead makes that memory.
+    WholeStreamMemory* const memory = whole_memory_.held() || !remember ? &whole_memory_ : nullptr;
     QImage shown = decoded_and_shrunk(*png.decoder, whole_, memory, box, fit, keep, stop, shrink_threads_);
     if (keep)
         memo_.remember(file, identity, std::move(*keep));
@@ -158,7 +161,8 @@ const DecodedPicture& PageDecoder::kept_page(const fs::path& file, RegularFile o
                                                                + mib_text(MAX_MEMO_BYTES) + " kept for a zoomed view"}};
     ++decodes_;
     std::optional<DecodedPicture> keep(std::in_place, size, png.decoder->bands(), memo_.release());
-    decode_rows(*png.decoder, whole_, &whole_memory_, keep, [](const std::uint8_t*) {}, stop);
+    decode_rows(*png.decoder, whole_, whole_memory_.held() ? &whole_memory_ : nullptr, keep, [](const std::uint8_t*) {},
+                stop);
     memo_.remember(file, identity, std::move(*keep));
     return *memo_.find(file, identity);
 }

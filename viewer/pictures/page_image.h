@@ -78,8 +78,7 @@ private:
 
     int shrink_threads_;
     WholeInflateRule whole_;
-    // Kept once a remembered page needed it, as the memo is, and used for the pages between; never
-    // for a thumbnail's, so that the overview's decoders hold nothing between pages.
+    // Made by a page prepared ahead, kept from page to page as the memo is (see load_or_throw).
     WholeStreamMemory whole_memory_;
     DecodedPageMemo memo_;
     std::atomic<std::uint64_t> decodes_ = 0;

@@ -150,7 +150,8 @@ TEST(PngDamage, EachFaultIsRefusedWithItsKindAndTheTextTheLogShows)
     for (const WholeInflateRule& whole : {NEVER_WHOLE, ALWAYS_WHOLE})
         for (const auto& c : cases) {
             write_file(dir / "p.png", c.png);
-            const ScaledPageImage loaded = PageDecoder(shrink_threads_here(), whole).load(dir / "p.png", {10, 10});
+            // Not remembered, as a page prepared ahead, which may inflate whole into fresh memory.
+            const ScaledPageImage loaded = PageDecoder(shrink_threads_here(), whole).load(dir / "p.png", {10, 10}, false);
             const std::string name = c.name + std::string(whole.max_bytes > 0 ? ", whole" : ", streamed");
             EXPECT_FALSE(loaded.image) << name;
             EXPECT_EQ(loaded.failure.kind, c.kind) << name;

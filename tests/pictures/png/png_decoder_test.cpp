@@ -107,8 +107,10 @@ std::vector<std::uint8_t> our_rgba(const fs::path& file, PictureFailure& failure
         return rgba;
     }
     const PngDecoder& decoder = *png.decoder;
+    WholeStreamMemory own;
     failure = png.decoder->for_each_row(
-        [&](const std::uint8_t* row) { append_as_rgba(row, decoder.width(), decoder.bands(), rgba); }, whole, memory);
+        [&](const std::uint8_t* row) { append_as_rgba(row, decoder.width(), decoder.bands(), rgba); }, whole,
+        memory ? memory : &own);
     if (went_whole)
         *went_whole = decoder.went_whole();
     return rgba;

@@ -110,11 +110,9 @@ PictureFailure PngDecoder::for_each_row(const std::function<void(const std::uint
         const std::uint64_t rows_bytes = std::uint64_t(height()) * (format_.row_bytes(width()) + 1);
         const std::size_t window = window_bytes(stream_bytes, rows_bytes);
         const bool plain = header_.interlace_method == 0;
-        if (plain && whole.applies(stream_bytes, rows_bytes)) {
+        if (plain && memory && whole.applies(stream_bytes, rows_bytes)) {
             PngIdatStream idats(file_, idats_);
-            WholeStreamMemory own;
-            WholeStreamMemory& into = memory ? *memory : own;
-            if (std::uint8_t* stream = inflated_whole(idats, std::size_t(stream_bytes), std::size_t(rows_bytes), into)) {
+            if (std::uint8_t* stream = inflated_whole(idats, std::size_t(stream_bytes), std::size_t(rows_bytes), *memory)) {
                 went_whole_ = true;
                 WholeRows source(stream, window, whole.threads);
                 return plain_rows(source, take_row);

@@ -30,7 +30,7 @@ public:
     // pixels could not be decoded; once, as the file is read once. Lack of memory, also in
     // `take_row`, is told as out_of_memory; anything else `take_row` throws goes through. Whichever
     // way `whole` has the stream inflated, the same rows go out before the same failure. A stream
-    // inflated whole goes into `memory` when given, else into memory of its own.
+    // is inflated whole only into `memory`: without it, every stream streams.
     PictureFailure for_each_row(const std::function<void(const std::uint8_t* samples)>& take_row,
                                 const WholeInflateRule& whole = {}, WholeStreamMemory* memory = nullptr);
 

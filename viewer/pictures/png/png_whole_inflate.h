@@ -29,7 +29,8 @@ struct WholeInflateRule {
     }
 };
 
-// For tests: a rule that inflates whole every stream that fits, and one that streams them all.
+// A rule that inflates whole every stream that fits, for tests, and one that streams them all, for
+// decoders that keep no memory between pages, such as the overview's.
 inline constexpr WholeInflateRule ALWAYS_WHOLE{0, WHOLE_STREAM_BUDGET, 4};
 inline constexpr WholeInflateRule NEVER_WHOLE{0, 0, 1};
 
