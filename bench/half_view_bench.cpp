@@ -62,7 +62,7 @@ void until(const std::function<bool()>& done)
 
 void until_prepared(ComicViewerApp& app)
 {
-    until([&] { return app._picture_pipeline->idle(); });
+    until([&] { return app.picture_pipeline->idle(); });
     const Clock::time_point end = Clock::now() + std::chrono::milliseconds(50);
     until([&] { return Clock::now() >= end; });
 }

@@ -181,7 +181,7 @@ void BM_Shrink(benchmark::State& state)
     const int ratio = int(state.range(3));
     const std::string name = std::string("shrink_") + kernels.name + (ratio == 1 ? "/" : "_x2/") + kind(state);
     timed(state, name, [&] {
-        benchmark::DoNotOptimize(shrunk_as_fed(size, png.decoder->bands(), fitted_size(size, BOX * ratio), feed, 1, kernels));
+        benchmark::DoNotOptimize(shrunk_as_fed(size, png.decoder->channels(), fitted_size(size, BOX * ratio), feed, 1, kernels));
     });
 }
 

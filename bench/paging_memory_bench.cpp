@@ -49,7 +49,7 @@ void wait_until_drawn(ComicViewerApp& app)
     do {
         QCoreApplication::processEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    } while (!app._picture_pipeline->idle());
+    } while (!app.picture_pipeline->idle());
     QCoreApplication::processEvents();
 }
 

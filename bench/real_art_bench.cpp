@@ -124,7 +124,7 @@ std::uint64_t our_decode(const fs::path& file, std::vector<std::uint8_t>* keep)
     const auto take = [&](const std::uint8_t* row) {
         sum += row[0];
         if (keep)
-            append_as_rgba(row, png.decoder->width(), png.decoder->bands(), *keep);
+            append_as_rgba(row, png.decoder->width(), png.decoder->channels(), *keep);
     };
     const PictureFailure failure = png.decoder->for_each_row(take, {}, &memory);
     if (failure)

@@ -15,5 +15,5 @@ using LargeBuffer = std::unique_ptr<std::uint8_t[], LargeBufferRelease>;
 
 // Left uninitialised, in the system's ordinary pages. Asked for transparent huge pages, a fault
 // waited for the kernel to find or compact one, and on Debian's default setting most cold first
-// pages took two to three times as long as with plain pages. Throws std::bad_alloc.
+// pages came much later than with plain pages (bench/README.md). Throws std::bad_alloc.
 LargeBuffer large_buffer(std::size_t bytes);

@@ -40,9 +40,9 @@ ComicViewerApp::ComicViewerApp(fs::path base_dir) : ComicViewerApp(std::move(bas
 ComicViewerApp::ComicViewerApp(fs::path base_dir, PictureLoader picture_loader)
     : _stdout_echo(std::make_unique<LogEcho>(STANDARD_OUTPUT)),
       _image_cache(std::make_unique<ImageCache>()),
-      _picture_pipeline(std::make_unique<PicturePipeline>(
-          this, [this](const PictureJob& job, ScaledPageImage result, bool shown) {
-              _on_picture_ready(job, std::move(result), shown);
+      picture_pipeline(std::make_unique<PicturePipeline>(
+          this, [this](const PictureJob& job, ScaledPageImage result, bool awaited) {
+              _on_picture_ready(job, std::move(result), awaited);
           },
           std::move(picture_loader))),
       _text_memo(std::make_unique<TextMemo>())

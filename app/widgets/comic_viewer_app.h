@@ -108,7 +108,7 @@ public:
 
     // The viewer's (viewer/widgets/); the shell only makes the pipeline:
     std::unique_ptr<ImageCache> _image_cache;
-    std::unique_ptr<PicturePipeline> _picture_pipeline;
+    std::unique_ptr<PicturePipeline> picture_pipeline;
     std::optional<QString> current_folder;
     std::vector<std::string> pages;  // file names as the file system gave them
     int page_index = 0;
@@ -162,7 +162,7 @@ private:
     void _read_back();
     void _want_pictures();
     bool _on_side_button(QObject* watched, QEvent* event);
-    void _on_picture_ready(const PictureJob& job, ScaledPageImage result, bool shown);
+    void _on_picture_ready(const PictureJob& job, ScaledPageImage result, bool awaited);
     void _on_reading_pause();
     void _draw_page_picture(const CachedPicture& picture, const std::filesystem::path& file);
     std::optional<CachedPicture> _stand_in_for(const ImageCacheKey& key) const;

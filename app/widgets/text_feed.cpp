@@ -39,7 +39,7 @@ void append(QTextDocument* document, const QString& text)
 
 }  // namespace
 
-TextFeed::TextFeed(QPlainTextEdit* view) : QObject(view), view_(view)
+TextFeed::TextFeed(QPlainTextEdit* view) : QObject(view), view_(view), line_counts_(*view)
 {
     // A read-only view has nothing to undo; kept, the removed texts would stay in memory.
     view->document()->setUndoRedoEnabled(false);
@@ -75,6 +75,10 @@ void TextFeed::show(const QString& text)
 
 bool TextFeed::eventFilter(QObject*, QEvent* event)
 {
+    // The view takes a new width as it handles the event; a later step counts the lines again. A
+    // hidden view does so once shown.
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) && view_->isVisible())
+        next_step_.start();
     if (event->spontaneous() || text_.size() < RELEASED_LENGTH)
         return false;
     if (event->type() == QEvent::Hide)
@@ -97,6 +101,11 @@ void TextFeed::release()
 void TextFeed::start()
 {
     release();
+    // While a text goes in, each new slice makes the view's last page, which the view lays out to
+    // end its scroll bar there: every slice would keep its layout. Meanwhile the scroll bar may go
+    // a page past the last line and each slice's lines are counted instead; once all is in, the
+    // last page is laid out on a turn of its own.
+    view_->setCenterOnScroll(true);
     // Only a first slice of whole paragraphs goes in at once. One that ends inside a paragraph waits
     // for the next turn, when the panel has its final width: laid out at the width of a panel not
     // yet shown, the view would open on a later piece instead of the text's start.
@@ -104,19 +113,23 @@ void TextFeed::start()
         prepare_slice();
         put_in_slice();
     }
-    if (!complete())
+    if (complete())
+        view_->setCenterOnScroll(false);
+    else
         next_step_.start();
 }
 
 void TextFeed::step()
 {
-    if (stopped_short_)
-        return;
-    if (prepared_)
-        put_in_slice();
-    else
-        prepare_slice();
-    if (!complete() && !stopped_short_)
+    if (!line_counts_.recount_some()) {
+        if (complete() || stopped_short_)
+            view_->setCenterOnScroll(false);
+        else if (prepared_)
+            put_in_slice();
+        else
+            prepare_slice();
+    }
+    if (line_counts_.recounting() || view_->centerOnScroll())
         next_step_.start();
 }
 
@@ -139,10 +152,14 @@ void TextFeed::put_in_slice()
         return stop_short();
     }
     slices_.push_back({position, fed_});
-    // The caret of the empty view went along with the first slice; back at the start, where a
-    // screen reader reads from, the later slices leave it there.
-    if (fed_ == 0)
+    if (fed_ == 0) {
+        line_counts_.lay_out_from(position);
+        // The caret of the empty view went along with the first slice; back at the start, where a
+        // screen reader reads from, the later slices leave it there.
         view_->moveCursor(QTextCursor::Start);
+    } else {
+        line_counts_.count_from(position);
+    }
     fed_ = prepared_end_;
     prepared_.reset();
 }

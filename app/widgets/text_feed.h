@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/widgets/line_counts.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -12,15 +14,16 @@ class QPlainTextEdit;
 
 // Puts a text into a read-only plain text view a slice at a time (text_slices.h), in the form the
 // view shows it (visible control characters, break hints). Each turn of the event loop does one
-// step: it works out the next slice's shown form, or puts that slice in, where it is laid out. No
-// turn takes more than a slice, however long the text or its paragraphs, and between the steps the
-// window answers whatever came meanwhile. A first slice of whole paragraphs goes in at once; the
-// rest follow at the end, where they move neither the view nor a selection. A paragraph longer
-// than a slice is held as pieces, each a paragraph of the view's own. Copying gives the text as
-// given, whatever the view shows in its place. A long text's paragraphs cost memory (some fifty
-// bytes a line), so a view that is hidden lets them go and takes them back once shown again.
-// Where memory runs out, the view keeps the slices it holds and the feed says so. A child of its view: it lives as long as the view
-// does.
+// step: it works out the next slice's shown form, or puts that slice in and counts its lines (laid
+// out only once in sight: line_counts.h), or, once the view's width has changed, counts the lines
+// of a slice's worth of paragraphs again. No turn takes more than a slice, however long the text
+// or its paragraphs, and between the steps the window answers whatever came meanwhile. A first
+// slice of whole paragraphs goes in at once; the rest follow at the end, where they move neither
+// the view nor a selection. A paragraph longer than a slice is held as pieces, each a paragraph of
+// the view's own. Copying gives the text as given, whatever the view shows in its place. A long
+// text's paragraphs cost memory, so a view that is hidden lets them go and takes them back once
+// shown again. Where memory runs out, the view keeps the slices it holds and the feed says so. A
+// child of its view: it lives as long as the view does.
 class TextFeed : public QObject {
 public:
     explicit TextFeed(QPlainTextEdit* view);
@@ -67,5 +70,6 @@ private:
     std::vector<SliceStart> slices_;
     bool stopped_short_ = false;       // memory ran out: no more slices until shown anew
     std::function<void(const QString&)> log_;
+    LineCounts line_counts_;
     QTimer next_step_;
 };

@@ -26,13 +26,14 @@ protected:
 
     // The view lays every paragraph out with the document's one alignment, whatever its
     // direction; set on a paragraph's own layout, another one holds for its drawing and for the
-    // mouse until it is laid out again.
+    // mouse until it is laid out again. The paragraph below the last one in sight is not laid out
+    // to find where it starts.
     void align_paragraphs_on_screen()
     {
         const qreal bottom = viewport()->height();
-        for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
-            if (blockBoundingGeometry(block).translated(contentOffset()).top() > bottom)
-                break;
+        qreal top = blockBoundingGeometry(firstVisibleBlock()).translated(contentOffset()).top();
+        for (QTextBlock block = firstVisibleBlock(); block.isValid() && top <= bottom; block = block.next()) {
+            top += blockBoundingRect(block).height();
             QTextOption option = block.layout()->textOption();
             const Qt::Alignment side = block.textDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
             if (option.alignment() != side) {

@@ -203,8 +203,12 @@ bool holds_all(QStringList held, const std::vector<HostileText>& texts)
     return std::ranges::all_of(texts, [&](const HostileText& text) { return held.contains(text.text); });
 }
 
+// The two texts, the views' copies and a screen reader's reads of both come to about 100 MiB; a
+// layout of every line would take some 250 MiB more.
+constexpr long READ_ALOUD_PEAK_KIB = 200 * 1024;
+
 // The same two texts with a screen reader listening to every event: once in, both come to it
-// whole. The peak memory is recorded; text_layout_bench compares it with a viewer without a bus.
+// whole, within the peak. text_layout_bench compares the peak with a viewer's without a bus.
 TEST(TextCopyEndToEnd, MillionsOfLinesComeWholeToAScreenReader)
 {
     TempDir base;
@@ -224,7 +228,9 @@ TEST(TextCopyEndToEnd, MillionsOfLinesComeWholeToAScreenReader)
         QThread::msleep(whole ? 0 : 1000);
     }
     EXPECT_TRUE(whole) << "no two texts of the window became the spread's two texts, whole";
-    RecordProperty("peak_resident_mib", int(peak_resident_kib(run.process_id()) / 1024));
+    const long peak_kib = peak_resident_kib(run.process_id());
+    RecordProperty("peak_resident_mib", int(peak_kib / 1024));
+    EXPECT_LE(peak_kib, READ_ALOUD_PEAK_KIB);
 }
 
 }  // namespace

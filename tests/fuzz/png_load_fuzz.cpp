@@ -76,13 +76,13 @@ Decoded decode_and_shrink(const fs::path& file, const WholeInflateRule& whole)
         return {0, {}, png.failure};
     PngDecoder& decoder = *png.decoder;
     const QSize picture(int(decoder.width()), int(decoder.height()));
-    LanczosShrink shrink(picture, decoder.bands(), fitted_size(picture, {64, 64}));
+    LanczosShrink shrink(picture, decoder.channels(), fitted_size(picture, {64, 64}));
     Decoded decoded{std::uint64_t(decoder.width()) * decoder.height(), {}, {}};
     const bool compared = decoded.pixels <= MAX_COMPARED_PIXELS;
     decoded.failure = decoder.for_each_row([&](const std::uint8_t* samples) {
         shrink.add_row(samples);
         if (compared)
-            append_as_rgba(samples, decoder.width(), decoder.bands(), decoded.rgba);
+            append_as_rgba(samples, decoder.width(), decoder.channels(), decoded.rgba);
     }, whole);
     decoded.every_row = compared && decoded.rgba.size() == decoded.pixels * 4;
     if (!decoded.failure)

@@ -187,7 +187,7 @@ TEST(PageImage, TransparentPixelsLendNoColour)
     EXPECT_TRUE(some_edge_pixel_is_partly_transparent);
 }
 
-TEST(PageImage, AnAlphaBandThatIsOpaqueEverywhereGivesAnOpaqueImage)
+TEST(PageImage, AnAlphaChannelThatIsOpaqueEverywhereGivesAnOpaqueImage)
 {
     const TempDir dir;
     save_png(rgba_picture(37, 29, opaque_patterned), dir / "rgba.png");

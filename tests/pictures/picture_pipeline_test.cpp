@@ -32,7 +32,7 @@ PictureJob job(const char* name, QSize box = {880, 460})
 struct Delivered {
     std::string job;
     bool image;
-    bool shown;
+    bool awaited;
 };
 
 class PicturePipelineTest : public ::testing::Test {
@@ -41,8 +41,8 @@ protected:
     {
         return std::make_unique<PicturePipeline>(
             &context,
-            [this](const PictureJob& j, ScaledPageImage r, bool shown) {
-                delivered.push_back({label(j), r.image.has_value(), shown});
+            [this](const PictureJob& j, ScaledPageImage r, bool awaited) {
+                delivered.push_back({label(j), r.image.has_value(), awaited});
             },
             loader.as_loader());
     }
@@ -68,9 +68,9 @@ TEST_F(PicturePipelineTest, TheWaitingPictureComesFirstThenNextPreviousAndAfterN
     EXPECT_EQ(loader.started(4), (std::vector<std::string>{"1-3.png@880", "1-5.png@880", "1-1.png@880", "1-7.png@880"}));
     settle();
     ASSERT_EQ(delivered.size(), 4u);
-    EXPECT_TRUE(delivered[0].shown);
+    EXPECT_TRUE(delivered[0].awaited);
     EXPECT_TRUE(delivered[0].image);
-    EXPECT_FALSE(delivered[1].shown) << "prepared ahead";
+    EXPECT_FALSE(delivered[1].awaited) << "prepared ahead";
 }
 
 TEST_F(PicturePipelineTest, ARenderWaitsForThePictureAlreadyBeingPreparedInsteadOfStartingAgain)
@@ -83,7 +83,7 @@ TEST_F(PicturePipelineTest, ARenderWaitsForThePictureAlreadyBeingPreparedInstead
     EXPECT_EQ(loader.started(2), (std::vector<std::string>{"1-5.png@880", "1-7.png@880"}));
     ASSERT_EQ(delivered.size(), 2u);
     EXPECT_EQ(delivered[0].job, "1-5.png@880");
-    EXPECT_TRUE(delivered[0].shown) << "the render now waits for it";
+    EXPECT_TRUE(delivered[0].awaited) << "the render now waits for it";
 }
 
 // A turn, and a resize, make the work for the old page or the old box stale.
@@ -112,7 +112,7 @@ TEST_F(PicturePipelineTest, StaleWorkIsDroppedAndWhatRunsForItIsStopped)
                   (std::vector<std::string>{"1-3.png@880", label(c.next_shown), label(c.next_ahead)}));
         ASSERT_EQ(delivered.size(), 2u) << "the stopped job hands nothing back";
         EXPECT_EQ(delivered[0].job, label(c.next_shown));
-        EXPECT_TRUE(delivered[0].shown);
+        EXPECT_TRUE(delivered[0].awaited);
     }
 }
 
@@ -136,9 +136,9 @@ TEST_F(PicturePipelineTest, FailuresComeBackAsValuesMarkedByWhetherARenderWaited
     settle();
     ASSERT_EQ(delivered.size(), 2u);
     EXPECT_FALSE(delivered[0].image);
-    EXPECT_TRUE(delivered[0].shown);
+    EXPECT_TRUE(delivered[0].awaited);
     EXPECT_FALSE(delivered[1].image);
-    EXPECT_FALSE(delivered[1].shown) << "a failure ahead is for nobody to report";
+    EXPECT_FALSE(delivered[1].awaited) << "a failure ahead is for nobody to report";
 }
 
 TEST_F(PicturePipelineTest, GoingAwayStopsTheRunningJobAndHandsNothingBack)

@@ -14,15 +14,15 @@
 
 namespace {
 
-// Every alpha level and colour edges, the last `bands` of four samples a pixel.
-DecodedPicture varied_page(QSize size, int bands)
+// Every alpha level and colour edges, the last `channels` of four samples a pixel.
+DecodedPicture varied_page(QSize size, int channels)
 {
-    DecodedPicture page(size, bands);
+    DecodedPicture page(size, channels);
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x) {
             const std::uint8_t pixel[] = {std::uint8_t(x * 5 + y), std::uint8_t(y * 3 % 256), std::uint8_t(x / 7 % 2 * 200),
                                           std::uint8_t((x + 2 * y) % 256)};
-            std::copy(pixel + 4 - bands, pixel + 4, page.row(y) + std::size_t(x) * std::size_t(bands));
+            std::copy(pixel + 4 - channels, pixel + 4, page.row(y) + std::size_t(x) * std::size_t(channels));
         }
     return page;
 }
@@ -36,16 +36,16 @@ QImage zoomed(const DecodedPicture& page, double scale, QRect region, int thread
     return *zoomed_region(page, scale, region, threads, {}, kernels);
 }
 
-std::string described(QSize page, int bands, double scale, QRect region)
+std::string described(QSize page, int channels, double scale, QRect region)
 {
-    return std::to_string(page.width()) + "x" + std::to_string(page.height()) + " of " + std::to_string(bands) +
-           " bands at " + std::to_string(scale) + ", region " + std::to_string(region.x()) + "," +
+    return std::to_string(page.width()) + "x" + std::to_string(page.height()) + " of " + std::to_string(channels) +
+           " channels at " + std::to_string(scale) + ", region " + std::to_string(region.x()) + "," +
            std::to_string(region.y()) + " " + std::to_string(region.width()) + "x" + std::to_string(region.height());
 }
 
 const struct PageCase {
     QSize size;
-    int bands;
+    int channels;
 } PAGES[] = {{{37, 23}, 4}, {{64, 41}, 3}, {{50, 30}, 1}, {{29, 31}, 2}, {{203, 17}, 4},
              // Rows so wide that the whole shrink narrows them a stretch at a time, and a region does not.
              {{100000, 2}, 4}};
@@ -84,11 +84,11 @@ TEST(ZoomedSize, RoundsEachSideToTheNearestPixelAndKeepsAtLeastOne)
 TEST(ZoomedRegion, UpToTheFilesOwnSizeIsTheWholeShrinkCutToTheRegionBitForBit)
 {
     for (const PageCase& c : PAGES) {
-        const DecodedPicture page = varied_page(c.size, c.bands);
+        const DecodedPicture page = varied_page(c.size, c.channels);
         for (const double scale : {0.3, 0.5, 0.77, 1.0, 0.01})
             for (const LanczosKernels* kernels : runnable_lanczos_kernels()) {
                 const QSize whole = zoomed_size(c.size, scale);
-                const QImage shrunk = *shrunk_in_bands(c.size, c.bands, whole, [&](int y) { return page.row(y); }, 1, {},
+                const QImage shrunk = *shrunk_in_bands(c.size, c.channels, whole, [&](int y) { return page.row(y); }, 1, {},
                                                        *kernels);
                 for (const RegionOf region_of : REGIONS) {
                     const QRect region = region_of(whole);
@@ -96,14 +96,14 @@ TEST(ZoomedRegion, UpToTheFilesOwnSizeIsTheWholeShrinkCutToTheRegionBitForBit)
                     for (const int threads : {1, 3, 8}) {
                         const QImage made = zoomed(page, scale, region, threads, *kernels);
                         // A page a pixel wide leaves some regions nothing of it.
-                        ASSERT_EQ(made.isNull(), cut.isEmpty()) << described(c.size, c.bands, scale, region);
+                        ASSERT_EQ(made.isNull(), cut.isEmpty()) << described(c.size, c.channels, scale, region);
                         if (cut.isEmpty())
                             continue;
-                        ASSERT_EQ(made.size(), cut.size()) << described(c.size, c.bands, scale, region);
+                        ASSERT_EQ(made.size(), cut.size()) << described(c.size, c.channels, scale, region);
                         EXPECT_EQ(pixels(made), pixels(shrunk.copy(cut)))
-                            << described(c.size, c.bands, scale, region) << " on " << threads << " threads, "
+                            << described(c.size, c.channels, scale, region) << " on " << threads << " threads, "
                             << kernels->name;
-                        if (c.bands % 2 == 1) {
+                        if (c.channels % 2 == 1) {
                             EXPECT_EQ(made.format(), QImage::Format_RGB32);
                         }
                     }
@@ -117,7 +117,7 @@ TEST(ZoomedRegion, UpToTheFilesOwnSizeIsTheWholeShrinkCutToTheRegionBitForBit)
 TEST(ZoomedRegion, APartOfARegionHasThePixelsOfTheRegionAtEveryScaleOnAnyNumberOfThreads)
 {
     for (const PageCase& c : {PAGES[0], PAGES[1]}) {
-        const DecodedPicture page = varied_page(c.size, c.bands);
+        const DecodedPicture page = varied_page(c.size, c.channels);
         for (const double scale : {0.45, 1.0, 1.3, 2.0, 3.7, 4.0, 5.5, 8.0}) {
             const QSize whole = zoomed_size(c.size, scale);
             const QImage all = pixels(zoomed(page, scale, QRect(QPoint(), whole)));
@@ -125,7 +125,7 @@ TEST(ZoomedRegion, APartOfARegionHasThePixelsOfTheRegionAtEveryScaleOnAnyNumberO
                 const QRect region = region_of(whole);
                 for (const int threads : {1, 2, 5, 8})
                     EXPECT_EQ(pixels(zoomed(page, scale, region, threads)), all.copy(region & all.rect()))
-                        << described(c.size, c.bands, scale, region) << " on " << threads << " threads";
+                        << described(c.size, c.channels, scale, region) << " on " << threads << " threads";
             }
         }
     }
@@ -159,8 +159,8 @@ TEST(ZoomedRegion, EnlargingInterpolatesWithTheKernelsOwnWidth)
 TEST(ZoomedRegion, FromFourTimesOnEachFilePixelIsASharpSquare)
 {
     const QSize size(13, 7);
-    for (const int bands : {1, 2, 3, 4}) {
-        const DecodedPicture page = varied_page(size, bands);
+    for (const int channels : {1, 2, 3, 4}) {
+        const DecodedPicture page = varied_page(size, channels);
         const QImage one_to_one = pixels(zoomed(page, 1.0, QRect(QPoint(), size)));
         for (const double scale : {4.0, 5.5, 8.0}) {
             const QSize whole = zoomed_size(size, scale);
@@ -170,7 +170,7 @@ TEST(ZoomedRegion, FromFourTimesOnEachFilePixelIsASharpSquare)
                     const int sx = int((2 * x + 1) * size.width() / (2 * whole.width()));
                     const int sy = int((2 * y + 1) * size.height() / (2 * whole.height()));
                     ASSERT_EQ(made.pixel(x, y), one_to_one.pixel(sx, sy))
-                        << bands << " bands at " << scale << ", pixel " << x << "," << y;
+                        << channels << " channels at " << scale << ", pixel " << x << "," << y;
                 }
         }
     }

@@ -29,7 +29,7 @@ ScaledPageImage HeldLoader::operator()(const PictureJob& job, bool, const std::s
 
 PictureLoader HeldLoader::as_loader()
 {
-    return [this](const PictureJob& job, bool shown, std::stop_token stop) { return (*this)(job, shown, stop); };
+    return [this](const PictureJob& job, bool awaited, std::stop_token stop) { return (*this)(job, awaited, stop); };
 }
 
 void HeldLoader::release(int jobs)

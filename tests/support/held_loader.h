@@ -18,7 +18,7 @@ class HeldLoader {
 public:
     explicit HeldLoader(bool finishes_despite_stop = false) : finishes_despite_stop_(finishes_despite_stop) {}
 
-    ScaledPageImage operator()(const PictureJob& job, bool shown, const std::stop_token& stop);
+    ScaledPageImage operator()(const PictureJob& job, bool awaited, const std::stop_token& stop);
     // As a loader that a pipeline or window takes; the loader must outlive it.
     PictureLoader as_loader();
 

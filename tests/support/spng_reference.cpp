@@ -54,11 +54,11 @@ ReferencePixels spng_decode(const std::uint8_t* png, std::size_t length)
     return {ihdr.width, ihdr.height, ihdr.bit_depth == 16 ? reduced(pixels) : std::move(pixels), {}};
 }
 
-void append_as_rgba(const std::uint8_t* samples, std::size_t pixels, int bands, std::vector<std::uint8_t>& rgba)
+void append_as_rgba(const std::uint8_t* samples, std::size_t pixels, int channels, std::vector<std::uint8_t>& rgba)
 {
-    const bool grey = bands < 3, alpha = bands % 2 == 0;
-    for (std::size_t p = 0; p < pixels; ++p, samples += bands) {
+    const bool grey = channels < 3, alpha = channels % 2 == 0;
+    for (std::size_t p = 0; p < pixels; ++p, samples += channels) {
         const std::uint8_t red = samples[0];
-        rgba.insert(rgba.end(), {red, grey ? red : samples[1], grey ? red : samples[2], alpha ? samples[bands - 1] : std::uint8_t(255)});
+        rgba.insert(rgba.end(), {red, grey ? red : samples[1], grey ? red : samples[2], alpha ? samples[channels - 1] : std::uint8_t(255)});
     }
 }

@@ -16,5 +16,5 @@ struct ReferencePixels {
 
 ReferencePixels spng_decode(const std::uint8_t* png, std::size_t length);
 
-// Rows of 1 to 4 bands (grey, grey + alpha, RGB, RGBA) as 8-bit RGBA, appended to `rgba`.
-void append_as_rgba(const std::uint8_t* samples, std::size_t pixels, int bands, std::vector<std::uint8_t>& rgba);
+// Rows of 1 to 4 channels (grey, grey + alpha, RGB, RGBA) as 8-bit RGBA, appended to `rgba`.
+void append_as_rgba(const std::uint8_t* samples, std::size_t pixels, int channels, std::vector<std::uint8_t>& rgba);

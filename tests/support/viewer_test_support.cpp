@@ -55,9 +55,9 @@ void ViewerWindowTest::use_picture_loader(PictureLoader loader)
 void ViewerWindowTest::wait_for_pictures()
 {
     const QDeadlineTimer deadline(std::chrono::seconds(60));
-    while (!app_->_picture_pipeline->idle() && !deadline.hasExpired())
+    while (!app_->picture_pipeline->idle() && !deadline.hasExpired())
         QTest::qWait(1);
-    ASSERT_TRUE(app_->_picture_pipeline->idle()) << "pictures still being prepared";
+    ASSERT_TRUE(app_->picture_pipeline->idle()) << "pictures still being prepared";
     // What was finished last is handed over through the event loop.
     QCoreApplication::processEvents();
 }

@@ -71,10 +71,10 @@ TEST_F(ReadingPause, LetsGoOfTheDecodedPageThatAResizeWouldShrinkAgain)
         show_page(0);
         if (paused)
             pause();
-        const std::uint64_t decodes = app()._picture_pipeline->decode_count();
+        const std::uint64_t decodes = app().picture_pipeline->decode_count();
         app().content->resize(700, 480);
         show_page(0);
-        EXPECT_EQ(app()._picture_pipeline->decode_count() - decodes, paused ? 1u : 0u);
+        EXPECT_EQ(app().picture_pipeline->decode_count() - decodes, paused ? 1u : 0u);
     }
 }
 

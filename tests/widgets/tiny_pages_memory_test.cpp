@@ -39,7 +39,7 @@ void wait_until_drawn(ComicViewerApp& app)
     do {
         QCoreApplication::processEvents();
         std::this_thread::yield();
-    } while (!app._picture_pipeline->idle());
+    } while (!app.picture_pipeline->idle());
     QCoreApplication::processEvents();
 }
 

@@ -4,12 +4,13 @@
 
 namespace fs = std::filesystem;
 
-DecodedPicture::DecodedPicture(QSize size, int bands) : size(size), bands(bands)
+DecodedPicture::DecodedPicture(QSize size, int channels) : size(size), channels(channels)
 {
     samples = large_buffer(this->bytes());
 }
 
-DecodedPicture::DecodedPicture(QSize size, int bands, std::optional<DecodedPicture> old) : size(size), bands(bands)
+DecodedPicture::DecodedPicture(QSize size, int channels, std::optional<DecodedPicture> old)
+    : size(size), channels(channels)
 {
     if (old && old->bytes() == this->bytes()) {
         samples = std::move(old->samples);

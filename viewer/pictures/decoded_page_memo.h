@@ -10,19 +10,19 @@
 #include <memory>
 #include <optional>
 
-// A whole decoded picture: rows of 8-bit samples, `bands` per pixel, without padding.
+// A whole decoded picture: rows of 8-bit samples, `channels` per pixel, without padding.
 struct DecodedPicture {
     QSize size;
-    int bands = 0;
+    int channels = 0;
     LargeBuffer samples;
 
     // Left uninitialised: the decoder fills every byte.
-    DecodedPicture(QSize size, int bands);
+    DecodedPicture(QSize size, int channels);
     // Takes over `old`'s buffer when it has exactly the bytes needed, as every page of a comic usually
     // has: a fresh buffer of tens of megabytes costs more in page faults than its copy does.
-    DecodedPicture(QSize size, int bands, std::optional<DecodedPicture> old);
+    DecodedPicture(QSize size, int channels, std::optional<DecodedPicture> old);
     std::size_t bytes() const { return std::size_t(size.height()) * row_bytes(); }
-    std::size_t row_bytes() const { return std::size_t(size.width()) * std::size_t(bands); }
+    std::size_t row_bytes() const { return std::size_t(size.width()) * std::size_t(channels); }
     std::uint8_t* row(int y) const { return samples.get() + std::size_t(y) * row_bytes(); }
 };
 

@@ -29,7 +29,7 @@ ScaledPageImage failure(PictureFailure failure) { return {std::nullopt, std::mov
 ScaledPageImage shrunk_from_memory(const DecodedPicture& picture, QSize box, PageFit fit, const std::stop_token& stop,
                                    int threads)
 {
-    std::optional<QImage> shrunk = shrunk_in_bands(picture.size, picture.bands, fitted_size(picture.size, box, fit),
+    std::optional<QImage> shrunk = shrunk_in_bands(picture.size, picture.channels, fitted_size(picture.size, box, fit),
                                                    [&](int y) { return picture.row(y); }, threads, stop);
     if (!shrunk)
         throw LoadFailed{stopped()};
@@ -59,7 +59,7 @@ QImage decoded_and_shrunk(PngDecoder& png, const WholeInflateRule& whole, WholeS
                           PageFit fit, std::optional<DecodedPicture>& keep, const std::stop_token& stop, int threads)
 {
     const QSize size(int(png.width()), int(png.height()));
-    return shrunk_as_fed(size, png.bands(), fitted_size(size, box, fit),
+    return shrunk_as_fed(size, png.channels(), fitted_size(size, box, fit),
                          [&](const RowTaker& take) { decode_rows(png, whole, memory, keep, take, stop); }, threads);
 }
 
@@ -108,7 +108,7 @@ ScaledPageImage PageDecoder::load_or_throw(const fs::path& file, QSize box, Page
     const QSize page_size(int(png.decoder->width()), int(png.decoder->height()));
     std::optional<DecodedPicture> keep;
     if (remember && png.decoder->decoded_bytes() <= MAX_MEMO_BYTES)
-        keep.emplace(page_size, png.decoder->bands(), std::move(previous));
+        keep.emplace(page_size, png.decoder->channels(), std::move(previous));
     previous.reset();
     // The page a reader waits for is inflated whole only into memory already held: fresh, its page
     // faults and the shrink's lost overlap with the inflate cost a first page of flat art 9 to 17 ms
@@ -160,7 +160,7 @@ const DecodedPicture& PageDecoder::kept_page(const fs::path& file, RegularFile o
                                                                + mib_text(png.decoder->decoded_bytes()) + ", more than the "
                                                                + mib_text(MAX_MEMO_BYTES) + " kept for a zoomed view"}};
     ++decodes_;
-    std::optional<DecodedPicture> keep(std::in_place, size, png.decoder->bands(), memo_.release());
+    std::optional<DecodedPicture> keep(std::in_place, size, png.decoder->channels(), memo_.release());
     decode_rows(*png.decoder, whole_, whole_memory_.held() ? &whole_memory_ : nullptr, keep, [](const std::uint8_t*) {},
                 stop);
     memo_.remember(file, identity, std::move(*keep));

@@ -23,10 +23,10 @@ PicturePipeline::PicturePipeline(QObject* context, PictureDelivery deliver, Pict
     : context_(context), deliver_(std::move(deliver)), load_(std::move(load))
 {
     if (!load_)
-        load_ = [this](const PictureJob& job, bool shown, std::stop_token stop) {
+        load_ = [this](const PictureJob& job, bool awaited, std::stop_token stop) {
             if (job.key.zoomed())
                 return decoder_.load_region(job.file, job.key.scale, job.key.region, std::move(stop));
-            return decoder_.load(job.file, job.target, shown, std::move(stop), job.key.fit);
+            return decoder_.load(job.file, job.target, awaited, std::move(stop), job.key.fit);
         };
     worker_ = std::jthread([this](std::stop_token quit) { run(quit); });
 }
@@ -35,7 +35,7 @@ PicturePipeline::~PicturePipeline()
 {
     {
         const std::lock_guard lock(mutex_);
-        shown_.reset();
+        awaited_.reset();
         ahead_.clear();
         if (running_)
             running_->stop.request_stop();
@@ -44,23 +44,23 @@ PicturePipeline::~PicturePipeline()
     worker_.join();
 }
 
-void PicturePipeline::want(std::optional<PictureJob> shown, std::vector<PictureJob> ahead)
+void PicturePipeline::want(std::optional<PictureJob> awaited, std::vector<PictureJob> ahead)
 {
     {
         const std::lock_guard lock(mutex_);
         ahead_.assign(std::make_move_iterator(ahead.begin()), std::make_move_iterator(ahead.end()));
         if (running_ && !running_->stop.stop_requested()) {
-            running_->shown = shown && shown->key == running_->job.key;
-            if (running_->shown)
-                shown.reset();
-            else if (shown || !listed(ahead_, running_->job))
+            running_->awaited = awaited && awaited->key == running_->job.key;
+            if (running_->awaited)
+                awaited.reset();
+            else if (awaited || !listed(ahead_, running_->job))
                 running_->stop.request_stop();  // a render waits for another picture, or nobody wants this one
             else
                 drop(ahead_, running_->job);
         }
-        if (shown)
-            drop(ahead_, *shown);
-        shown_ = std::move(shown);
+        if (awaited)
+            drop(ahead_, *awaited);
+        awaited_ = std::move(awaited);
     }
     wake_.notify_one();
 }
@@ -77,14 +77,14 @@ void PicturePipeline::let_go_of_decoded()
 bool PicturePipeline::idle() const
 {
     const std::lock_guard lock(mutex_);
-    return !running_ && !shown_ && ahead_.empty();
+    return !running_ && !awaited_ && ahead_.empty();
 }
 
-PictureJob PicturePipeline::take_next(bool& shown)
+PictureJob PicturePipeline::take_next(bool& awaited)
 {
-    shown = shown_.has_value();
-    if (shown)
-        return *std::exchange(shown_, std::nullopt);
+    awaited = awaited_.has_value();
+    if (awaited)
+        return *std::exchange(awaited_, std::nullopt);
     PictureJob job = std::move(ahead_.front());
     ahead_.pop_front();
     return job;
@@ -93,8 +93,8 @@ PictureJob PicturePipeline::take_next(bool& shown)
 void PicturePipeline::run(const std::stop_token& quit)
 {
     std::unique_lock lock(mutex_);
-    while (wake_.wait(lock, quit, [&] { return shown_ || !ahead_.empty() || let_go_; })) {
-        if (!shown_ && ahead_.empty()) {
+    while (wake_.wait(lock, quit, [&] { return awaited_ || !ahead_.empty() || let_go_; })) {
+        if (!awaited_ && ahead_.empty()) {
             let_go_ = false;
             lock.unlock();
             decoder_.forget_decoded();
@@ -102,12 +102,12 @@ void PicturePipeline::run(const std::stop_token& quit)
             lock.lock();
             continue;
         }
-        bool shown = false;
-        PictureJob job = take_next(shown);
-        running_.emplace(Running{job, shown, {}});
+        bool awaited = false;
+        PictureJob job = take_next(awaited);
+        running_.emplace(Running{job, awaited, {}});
         const std::stop_token stop = running_->stop.get_token();
         lock.unlock();
-        ScaledPageImage result = load_(job, shown, stop);
+        ScaledPageImage result = load_(job, awaited, stop);
         lock.lock();
         finish(job, std::move(result));
     }
@@ -117,14 +117,14 @@ void PicturePipeline::run(const std::stop_token& quit)
 void PicturePipeline::finish(const PictureJob& job, ScaledPageImage result)
 {
     if (result.image || !running_->stop.stop_requested())
-        post(job, std::move(result), running_->shown);
+        post(job, std::move(result), running_->awaited);
     running_.reset();
 }
 
-void PicturePipeline::post(const PictureJob& job, ScaledPageImage result, bool shown)
+void PicturePipeline::post(const PictureJob& job, ScaledPageImage result, bool awaited)
 {
     QMetaObject::invokeMethod(
         context_,
-        [deliver = deliver_, job, result = std::move(result), shown]() mutable { deliver(job, std::move(result), shown); },
+        [deliver = deliver_, job, result = std::move(result), awaited]() mutable { deliver(job, std::move(result), awaited); },
         Qt::QueuedConnection);
 }

@@ -13,5 +13,5 @@ std::optional<QImage> zoomed_region(const DecodedPicture& page, double scale, QR
     const bool squares = scale >= SHARP_SQUARES_FROM;
     const ResampleRegion plan({page.size.width(), zoomed.width(), squares}, {page.size.height(), zoomed.height(), squares},
                               region);
-    return resampled_in_bands(plan, page.bands, [&](int y) { return page.row(y); }, threads, stop, kernels);
+    return resampled_in_bands(plan, page.channels, [&](int y) { return page.row(y); }, threads, stop, kernels);
 }

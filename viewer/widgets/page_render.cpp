@@ -139,16 +139,16 @@ bool ComicViewerApp::_keep_showing(const PictureJob& awaited, QSize box)
 // The picture the renders wait for first, then the page view's, then the pages likely next.
 void ComicViewerApp::_want_pictures()
 {
-    std::optional<PictureJob> shown = _awaited_picture ? std::optional(_awaited_picture->job) : std::nullopt;
+    std::optional<PictureJob> awaited = _awaited_picture ? std::optional(_awaited_picture->job) : std::nullopt;
     std::vector<PictureJob> ahead = _page_view->wanted();
-    if (!shown && !ahead.empty()) {
-        shown = std::move(ahead.front());
+    if (!awaited && !ahead.empty()) {
+        awaited = std::move(ahead.front());
         ahead.erase(ahead.begin());
     }
     for (const PictureJob& job : _pictures_wanted_ahead)
         if (!_image_cache->contains(job.key))
             ahead.push_back(job);
-    _picture_pipeline->want(std::move(shown), std::move(ahead));
+    picture_pipeline->want(std::move(awaited), std::move(ahead));
 }
 
 // The picture has the screen's own pixels and is drawn unscaled, or the page view draws the page
@@ -215,7 +215,7 @@ std::vector<PictureJob> ComicViewerApp::_pictures_ahead(const fs::path& folder_p
     return ahead;
 }
 
-void ComicViewerApp::_on_picture_ready(const PictureJob& job, ScaledPageImage result, bool shown)
+void ComicViewerApp::_on_picture_ready(const PictureJob& job, ScaledPageImage result, bool awaited)
 {
     std::optional<QPixmap> image;
     if (result.image) {
@@ -230,9 +230,9 @@ void ComicViewerApp::_on_picture_ready(const PictureJob& job, ScaledPageImage re
             _page_view->picture_ready(job, *image);
         return;
     }
-    if (!shown || !_awaited_picture || !(_awaited_picture->job.key == job.key))
+    if (!awaited || !_awaited_picture || !(_awaited_picture->job.key == job.key))
         return;
-    const AwaitedPicture awaited = *std::exchange(_awaited_picture, std::nullopt);
+    const AwaitedPicture waited = *std::exchange(_awaited_picture, std::nullopt);
     _page_progress->stop();
     if (image) {
         _draw_page_picture({job.key, *image, result.page_size}, job.file);
@@ -243,7 +243,7 @@ void ComicViewerApp::_on_picture_ready(const PictureJob& job, ScaledPageImage re
     _clear_page_pictures();
     _page_view->forget_page();
     const QString path = display_path(job.file);
-    for (int render = 0; render < awaited.renders; ++render) {
+    for (int render = 0; render < waited.renders; ++render) {
         log(QStringLiteral("[Image] Error loading %1: %2").arg(path, QString::fromStdString(result.failure.text())));
         log(QStringLiteral("[Render] Failed to load image: %1").arg(path));
     }

@@ -25,5 +25,5 @@ void ComicViewerApp::_on_reading_pause()
             keep_page(folder_path, page_index + step);
     }
     _image_cache->keep_only(current_folder.value_or(QString()), needed);
-    _picture_pipeline->let_go_of_decoded();
+    picture_pipeline->let_go_of_decoded();
 }

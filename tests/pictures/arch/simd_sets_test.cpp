@@ -21,14 +21,14 @@ struct LanczosResults {
     std::vector<std::uint8_t> rounded;
 };
 
-LanczosResults lanczos_results(const LanczosKernels& kernels, int bands)
+LanczosResults lanczos_results(const LanczosKernels& kernels, int channels)
 {
     std::mt19937 random(5);
-    std::vector<std::uint8_t> samples(std::size_t(1001) * std::size_t(bands));
+    std::vector<std::uint8_t> samples(std::size_t(1001) * std::size_t(channels));
     for (std::uint8_t& sample : samples)
         sample = std::uint8_t(random());
     LanczosResults results;
-    LanczosAcross across(1001, bands, 97, kernels);
+    LanczosAcross across(1001, channels, 97, kernels);
     results.narrowed.resize(across.row_floats());
     across.narrow(samples.data(), results.narrowed.data());
     constexpr int ROWS = 7;
@@ -110,9 +110,10 @@ TEST(SimdSets, EachSetsLanczosKernelsMatchThePlainOnes)
 {
     const LanczosKernels& plain = *plain_simd_set().lanczos;
     for (const SimdSet* set : runnable_simd_sets())
-        for (const int bands : {1, 2, 3, 4}) {
-            const LanczosResults got = lanczos_results(*set->lanczos, bands), expected = lanczos_results(plain, bands);
-            const std::string where = std::string(set->name) + ", " + std::to_string(bands) + " bands";
+        for (const int channels : {1, 2, 3, 4}) {
+            const LanczosResults got = lanczos_results(*set->lanczos, channels);
+            const LanczosResults expected = lanczos_results(plain, channels);
+            const std::string where = std::string(set->name) + ", " + std::to_string(channels) + " channels";
             if (std::string(set->name) != "avx2") {
                 EXPECT_EQ(got.narrowed, expected.narrowed) << where;
                 EXPECT_EQ(got.summed, expected.summed) << where;

@@ -109,14 +109,14 @@ std::vector<std::uint8_t> our_rgba(const fs::path& file, PictureFailure& failure
     const PngDecoder& decoder = *png.decoder;
     WholeStreamMemory own;
     failure = png.decoder->for_each_row(
-        [&](const std::uint8_t* row) { append_as_rgba(row, decoder.width(), decoder.bands(), rgba); }, whole,
+        [&](const std::uint8_t* row) { append_as_rgba(row, decoder.width(), decoder.channels(), rgba); }, whole,
         memory ? memory : &own);
     if (went_whole)
         *went_whole = decoder.went_whole();
     return rgba;
 }
 
-int expected_bands(const TableCase& c)
+int expected_channels(const TableCase& c)
 {
     const int without_key[] = {1, 0, 3, 3, 2, 0, 4};
     return c.transparency && c.colour_type < 4 ? (c.colour_type == 0 ? 2 : 4) : without_key[c.colour_type];
@@ -146,7 +146,7 @@ TEST(PngDecoder, EveryKindOfPictureDecodesAsLibspngDecodesIt)
         }
         OpenedPng opened = open_png(dir / "p.png");
         ASSERT_TRUE(opened.decoder);
-        EXPECT_EQ(opened.decoder->bands(), expected_bands(c)) << c.name();
+        EXPECT_EQ(opened.decoder->channels(), expected_channels(c)) << c.name();
     }
 }
 

@@ -26,7 +26,7 @@ Decoded ours(const fs::path& file)
     Decoded decoded;
     const PngDecoder& decoder = *png.decoder;
     decoded.failure = png.decoder->for_each_row(
-        [&](const std::uint8_t* row) { append_as_rgba(row, decoder.width(), decoder.bands(), decoded.rgba); });
+        [&](const std::uint8_t* row) { append_as_rgba(row, decoder.width(), decoder.channels(), decoded.rgba); });
     return decoded;
 }
 

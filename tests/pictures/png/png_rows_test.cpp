@@ -42,7 +42,7 @@ std::uint8_t byte_of(std::size_t seed) { return std::uint8_t((seed * 0x9e3779b9u
 // The c-th sample of pixel x as the row holds it.
 unsigned file_sample(const PngPixelFormat& format, const std::vector<std::uint8_t>& row, std::uint32_t x, int c)
 {
-    const std::size_t index = std::size_t(x) * std::size_t(format.channels) + std::size_t(c);
+    const std::size_t index = std::size_t(x) * std::size_t(format.file_channels) + std::size_t(c);
     if (format.bit_depth == 16)
         return unsigned(row[2 * index]) << 8 | row[2 * index + 1];
     const std::size_t bit = index * std::size_t(format.bit_depth);
@@ -64,7 +64,7 @@ PngPixelFormat format_of(const RowKind& kind, const std::vector<std::uint8_t>& r
         return format;
     for (std::size_t i = 0; kind.colour_type == 3 && i < plte.size() / 6 + 1; ++i)
         trns.push_back(byte_of(i + 99));
-    for (int c = 0; kind.colour_type != 3 && c < format.channels; ++c) {
+    for (int c = 0; kind.colour_type != 3 && c < format.file_channels; ++c) {
         const unsigned sample = file_sample(format, row, 0, c);
         trns.insert(trns.end(), {std::uint8_t(sample >> 8), std::uint8_t(sample)});
     }
@@ -80,11 +80,11 @@ std::vector<std::uint8_t> expected_samples(const PngPixelFormat& format, const s
     for (std::uint32_t x = 0; x < width; ++x) {
         if (format.is_palette()) {
             const auto& entry = format.palette[file_sample(format, row, x, 0)];
-            samples.insert(samples.end(), entry.begin(), entry.begin() + format.bands);
+            samples.insert(samples.end(), entry.begin(), entry.begin() + format.channels);
             continue;
         }
         bool matches = bool(format.colour_key);
-        for (int c = 0; c < format.channels; ++c) {
+        for (int c = 0; c < format.file_channels; ++c) {
             const unsigned sample = file_sample(format, row, x, c);
             matches = matches && sample == (*format.colour_key)[std::size_t(c)];
             const double top = double((1u << format.bit_depth) - 1);
@@ -111,7 +111,7 @@ TEST(PngRows, EveryKindOfRowBecomesTheSamplesItsPixelsMean)
             // The first pixel again near the end, so that the key meets more than one pixel.
             std::copy_n(row.begin(), std::size_t(format.filter_bytes), row.end() - format.filter_bytes);
             format = format_of(kind, row);
-            std::vector<std::uint8_t> out(std::size_t(width) * std::size_t(format.bands));
+            std::vector<std::uint8_t> out(std::size_t(width) * std::size_t(format.channels));
             const std::uint8_t* samples = PngRowSamples(format).of(row.data(), width, out.data());
             const std::vector<std::uint8_t> ours(samples, samples + out.size());
             EXPECT_EQ(ours, expected_samples(format, row, width)) << kind.name() << ", " << width << " pixels";

@@ -27,7 +27,7 @@ std::vector<std::uint8_t> streamed_rows(const fs::path& file)
     std::vector<std::uint8_t> samples;
     if (!png.decoder)
         return samples;
-    const std::size_t row_bytes = std::size_t(png.decoder->width()) * std::size_t(png.decoder->bands());
+    const std::size_t row_bytes = std::size_t(png.decoder->width()) * std::size_t(png.decoder->channels());
     const PictureFailure failure
         = png.decoder->for_each_row([&](const std::uint8_t* row) { samples.insert(samples.end(), row, row + row_bytes); },
                                     NEVER_WHOLE);

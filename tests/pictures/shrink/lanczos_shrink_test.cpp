@@ -19,7 +19,7 @@
 namespace {
 
 using Samples = std::vector<std::uint8_t>;
-// The samples of one pixel, `bands` of them.
+// The samples of one pixel, `channels` of them.
 using SampleFn = std::function<Samples(int x, int y)>;
 
 // Each set of kernels the processor runs, with both passes on one thread or on two.
@@ -47,15 +47,15 @@ std::vector<Samples> rows_of(QSize source, const SampleFn& pixel)
     return rows;
 }
 
-QImage shrunk_on(const ShrinkPath& path, QSize source, int bands, QSize target, const SampleFn& pixel)
+QImage shrunk_on(const ShrinkPath& path, QSize source, int channels, QSize target, const SampleFn& pixel)
 {
     const std::vector<Samples> rows = rows_of(source, pixel);
     if (path.two_threads)
-        return shrunk_as_fed(source, bands, target, [&](const RowTaker& take) {
+        return shrunk_as_fed(source, channels, target, [&](const RowTaker& take) {
             for (const Samples& row : rows)
                 take(row.data());
         }, 1, *path.kernels);
-    LanczosShrink shrink(source, bands, target, *path.kernels);
+    LanczosShrink shrink(source, channels, target, *path.kernels);
     for (const Samples& row : rows)
         shrink.add_row(row.data());
     return shrink.take_result();
@@ -63,9 +63,9 @@ QImage shrunk_on(const ShrinkPath& path, QSize source, int bands, QSize target, 
 
 class LanczosShrinkPath : public testing::TestWithParam<ShrinkPath> {
 protected:
-    static QImage shrunk(QSize source, int bands, QSize target, const SampleFn& pixel)
+    static QImage shrunk(QSize source, int channels, QSize target, const SampleFn& pixel)
     {
-        return shrunk_on(GetParam(), source, bands, target, pixel);
+        return shrunk_on(GetParam(), source, channels, target, pixel);
     }
 };
 
@@ -128,7 +128,7 @@ TEST(LanczosWeights, TheTableHoldsEachOutputsOwnTapsOncePerLane)
 TEST(LanczosAcross, AStretchAtATimeGivesTheWholeRowsFloats)
 {
     const struct {
-        int source_width, bands, target_width;
+        int source_width, channels, target_width;
     } cases[] = {
         {30011, 4, 7},   // more taps per output than a stretch holds
         {5003, 3, 400},  // several outputs in each stretch
@@ -137,13 +137,13 @@ TEST(LanczosAcross, AStretchAtATimeGivesTheWholeRowsFloats)
     };
     for (const LanczosKernels* kernels : runnable_lanczos_kernels())
         for (const auto& c : cases) {
-            std::vector<std::uint8_t> row(std::size_t(c.source_width) * std::size_t(c.bands));
+            std::vector<std::uint8_t> row(std::size_t(c.source_width) * std::size_t(c.channels));
             std::uint32_t state = 7;
             for (std::uint8_t& sample : row)
                 sample = std::uint8_t((state = state * 1664525u + 1013904223u) >> 24 | 64);
             row.back() = 3;  // the lowest alpha at the row's very end
-            LanczosAcross whole(c.source_width, c.bands, c.target_width, *kernels);
-            LanczosAcross stretched(c.source_width, c.bands, c.target_width, *kernels, 0);
+            LanczosAcross whole(c.source_width, c.channels, c.target_width, *kernels);
+            LanczosAcross stretched(c.source_width, c.channels, c.target_width, *kernels, 0);
             std::vector<float> expected(whole.row_floats()), got(stretched.row_floats());
             whole.narrow(row.data(), expected.data());
             stretched.narrow(row.data(), got.data());
@@ -164,7 +164,7 @@ TEST_P(LanczosShrinkPath, FlatTonesStayExactWhateverTheShape)
         {{9, 1}, {1, 1}},     {{1, 9}, {1, 1}}, {{5, 3}, {5, 3}}, {{640, 480}, {3, 2}},
     };
     const struct {
-        int bands;
+        int channels;
         Samples sample;
         std::array<int, 4> expected;  // B, G, R, A premultiplied
     } tones[] = {
@@ -177,19 +177,20 @@ TEST_P(LanczosShrinkPath, FlatTonesStayExactWhateverTheShape)
     };
     for (const auto& shape : shapes)
         for (const auto& tone : tones) {
-            const QImage image = shrunk(shape.source, tone.bands, shape.target, [&](int, int) { return tone.sample; });
+            const QImage image =
+                shrunk(shape.source, tone.channels, shape.target, [&](int, int) { return tone.sample; });
             ASSERT_EQ(image.size(), shape.target);
             for (int y = 0; y < image.height(); ++y)
                 for (int x = 0; x < image.width(); ++x)
                     ASSERT_EQ(stored(image, x, y), tone.expected)
-                        << shape.source.width() << "x" << shape.source.height() << ", " << tone.bands << " bands";
+                        << shape.source.width() << "x" << shape.source.height() << ", " << tone.channels << " channels";
         }
 }
 
 TEST_P(LanczosShrinkPath, AlphaDecidesTheFormat)
 {
     const struct {
-        int bands;
+        int channels;
         std::uint8_t alpha;
         QImage::Format expected;
     } cases[] = {
@@ -199,13 +200,13 @@ TEST_P(LanczosShrinkPath, AlphaDecidesTheFormat)
         {2, 0, QImage::Format_ARGB32_Premultiplied},
     };
     for (const auto& c : cases) {
-        const QImage image = shrunk({8, 8}, c.bands, {3, 3}, [&](int x, int y) {
-            Samples s(std::size_t(c.bands), 40);
-            if (c.bands % 2 == 0)
+        const QImage image = shrunk({8, 8}, c.channels, {3, 3}, [&](int x, int y) {
+            Samples s(std::size_t(c.channels), 40);
+            if (c.channels % 2 == 0)
                 s.back() = x == 5 && y == 6 ? c.alpha : 255;
             return s;
         });
-        EXPECT_EQ(image.format(), c.expected) << c.bands << " bands, alpha " << int(c.alpha);
+        EXPECT_EQ(image.format(), c.expected) << c.channels << " channels, alpha " << int(c.alpha);
     }
 }
 
@@ -215,7 +216,7 @@ namespace {
 std::array<double, 4> premultiplied_bgra(const Samples& samples)
 {
     const double alpha = samples.size() % 2 == 0 ? samples.back() : 255.0;
-    const auto level = [&](std::size_t band) { return (samples.size() < 3 ? samples[0] : samples[band]) * alpha / 255.0; };
+    const auto level = [&](std::size_t channel) { return (samples.size() < 3 ? samples[0] : samples[channel]) * alpha / 255.0; };
     return {level(2), level(1), level(0), alpha};
 }
 
@@ -260,7 +261,7 @@ TEST_P(LanczosShrinkPath, EveryPixelIsWithinOneLevelOfAPlainLanczos3)
 TEST_P(LanczosShrinkPath, EveryLayoutOfSamplesIsWithinOneLevelOfAPlainPremultipliedLanczos3)
 {
     const struct {
-        int bands;
+        int channels;
         QSize source, target;
     } cases[] = {
         {1, {129, 31}, {9, 7}},   {2, {37, 300}, {5, 40}}, {2, {131, 20}, {3, 20}},  {3, {67, 13}, {11, 13}},
@@ -269,14 +270,14 @@ TEST_P(LanczosShrinkPath, EveryLayoutOfSamplesIsWithinOneLevelOfAPlainPremultipl
     for (const auto& c : cases) {
         const SampleFn pixel = [&](int x, int y) {
             Samples samples = varied_rgb(x, y);
-            samples.resize(c.bands < 3 ? 1 : 3);
-            if (c.bands % 2 == 0)
+            samples.resize(c.channels < 3 ? 1 : 3);
+            if (c.channels % 2 == 0)
                 samples.push_back(std::uint8_t(std::min(255, (x * 37 + y * 11) % 300)));
             return samples;
         };
-        SCOPED_TRACE(std::to_string(c.bands) + " bands, " + std::to_string(c.source.width()) + "x"
+        SCOPED_TRACE(std::to_string(c.channels) + " channels, " + std::to_string(c.source.width()) + "x"
                      + std::to_string(c.source.height()));
-        expect_within_one_level_of_a_plain_lanczos3(shrunk(c.source, c.bands, c.target, pixel), c.source, pixel);
+        expect_within_one_level_of_a_plain_lanczos3(shrunk(c.source, c.channels, c.target, pixel), c.source, pixel);
     }
 }
 

@@ -20,22 +20,22 @@ namespace {
 
 using Rows = std::vector<std::vector<std::uint8_t>>;
 
-// Rows of every alpha level and colour edges, `bands` samples a pixel.
-Rows varied_rows(QSize size, int bands)
+// Rows of every alpha level and colour edges, `channels` samples a pixel.
+Rows varied_rows(QSize size, int channels)
 {
     Rows rows(std::size_t(size.height()));
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x) {
             const std::uint8_t pixel[] = {std::uint8_t(x * 5 + y), std::uint8_t(y * 3 % 256), std::uint8_t(x / 7 % 2 * 200),
                                           std::uint8_t((x + 2 * y) % 256)};
-            rows[std::size_t(y)].insert(rows[std::size_t(y)].end(), pixel + 4 - bands, pixel + 4);
+            rows[std::size_t(y)].insert(rows[std::size_t(y)].end(), pixel + 4 - channels, pixel + 4);
         }
     return rows;
 }
 
-QImage on_one_thread(const Rows& rows, QSize source, int bands, QSize target, const LanczosKernels& kernels)
+QImage on_one_thread(const Rows& rows, QSize source, int channels, QSize target, const LanczosKernels& kernels)
 {
-    LanczosShrink shrink(source, bands, target, kernels);
+    LanczosShrink shrink(source, channels, target, kernels);
     for (const auto& row : rows)
         shrink.add_row(row.data());
     return shrink.take_result();
@@ -45,25 +45,25 @@ QImage on_one_thread(const Rows& rows, QSize source, int bands, QSize target, co
 constexpr std::size_t NARROWED_RING = 1;
 constexpr std::size_t RINGS[] = {SHRINK_RING_BYTES, NARROWED_RING};
 
-QImage as_fed(const Rows& rows, QSize source, int bands, QSize target, int threads,
+QImage as_fed(const Rows& rows, QSize source, int channels, QSize target, int threads,
               const LanczosKernels& kernels = lanczos_kernels(), std::size_t ring_bytes = SHRINK_RING_BYTES)
 {
-    return shrunk_as_fed(source, bands, target, [&](const RowTaker& take) {
+    return shrunk_as_fed(source, channels, target, [&](const RowTaker& take) {
         for (const auto& row : rows)
             take(row.data());
     }, threads, kernels, ring_bytes);
 }
 
-QImage in_bands(const Rows& rows, QSize source, int bands, QSize target, int threads,
+QImage in_bands(const Rows& rows, QSize source, int channels, QSize target, int threads,
                 const LanczosKernels& kernels = lanczos_kernels())
 {
-    return *shrunk_in_bands(source, bands, target, [&](int y) { return rows[std::size_t(y)].data(); }, threads, {},
+    return *shrunk_in_bands(source, channels, target, [&](int y) { return rows[std::size_t(y)].data(); }, threads, {},
                             kernels);
 }
 
 const struct ShrinkCase {
     QSize source;
-    int bands;
+    int channels;
     QSize target;
 } SHRINKS[] = {
     {{300, 900}, 4, {41, 123}}, {{1, 1}, 4, {1, 1}},     {{3, 2}, 3, {3, 2}},   {{2, 50}, 2, {1, 25}},
@@ -76,15 +76,15 @@ const struct ShrinkCase {
 TEST(ThreadedShrink, GivesTheSamePixelsAsBothPassesOnOneThreadForAnyNumberOfThreads)
 {
     for (const ShrinkCase& c : SHRINKS) {
-        const Rows rows = varied_rows(c.source, c.bands);
-        const QImage expected = on_one_thread(rows, c.source, c.bands, c.target, lanczos_kernels());
+        const Rows rows = varied_rows(c.source, c.channels);
+        const QImage expected = on_one_thread(rows, c.source, c.channels, c.target, lanczos_kernels());
         for (int threads = 1; threads <= 8; ++threads) {
             const std::string shrink = std::to_string(c.source.width()) + "x" + std::to_string(c.source.height()) +
                                        " on " + std::to_string(threads) + " threads";
             for (const std::size_t ring : RINGS)
-                EXPECT_EQ(as_fed(rows, c.source, c.bands, c.target, threads, lanczos_kernels(), ring), expected)
+                EXPECT_EQ(as_fed(rows, c.source, c.channels, c.target, threads, lanczos_kernels(), ring), expected)
                     << shrink << ", as fed through a ring of " << ring << " bytes";
-            EXPECT_EQ(in_bands(rows, c.source, c.bands, c.target, threads), expected) << shrink << ", in bands";
+            EXPECT_EQ(in_bands(rows, c.source, c.channels, c.target, threads), expected) << shrink << ", in bands";
         }
     }
 }
@@ -92,13 +92,13 @@ TEST(ThreadedShrink, GivesTheSamePixelsAsBothPassesOnOneThreadForAnyNumberOfThre
 TEST(ThreadedShrink, EverySetOfKernelsGivesItsOwnPixelsOnAnyNumberOfThreads)
 {
     const ShrinkCase& c = SHRINKS[0];
-    const Rows rows = varied_rows(c.source, c.bands);
+    const Rows rows = varied_rows(c.source, c.channels);
     for (const LanczosKernels* kernels : runnable_lanczos_kernels()) {
-        const QImage expected = on_one_thread(rows, c.source, c.bands, c.target, *kernels);
+        const QImage expected = on_one_thread(rows, c.source, c.channels, c.target, *kernels);
         for (const int threads : {2, 5, 8}) {
             for (const std::size_t ring : RINGS)
-                EXPECT_EQ(as_fed(rows, c.source, c.bands, c.target, threads, *kernels, ring), expected) << kernels->name;
-            EXPECT_EQ(in_bands(rows, c.source, c.bands, c.target, threads, *kernels), expected) << kernels->name;
+                EXPECT_EQ(as_fed(rows, c.source, c.channels, c.target, threads, *kernels, ring), expected) << kernels->name;
+            EXPECT_EQ(in_bands(rows, c.source, c.channels, c.target, threads, *kernels), expected) << kernels->name;
         }
     }
 }

@@ -13,17 +13,17 @@
 namespace {
 
 // Samples to a pixel's B, G, R, A bytes, B lowest.
-template <int BANDS>
+template <int CHANNELS>
 std::uint32_t packed_pixel(const std::uint8_t* s)
 {
     constexpr std::uint32_t OPAQUE = 0xFF000000u;
-    if constexpr (BANDS == 1)
+    if constexpr (CHANNELS == 1)
         return s[0] * 0x010101u | OPAQUE;
-    if constexpr (BANDS == 2)
+    if constexpr (CHANNELS == 2)
         return s[0] * 0x010101u | std::uint32_t(s[1]) << 24;
-    if constexpr (BANDS == 3)
+    if constexpr (CHANNELS == 3)
         return std::uint32_t(s[2] | s[1] << 8 | s[0] << 16) | OPAQUE;
-    if constexpr (BANDS == 4)
+    if constexpr (CHANNELS == 4)
         return std::uint32_t(s[2] | s[1] << 8 | s[0] << 16) | std::uint32_t(s[3]) << 24;
 }
 
@@ -38,15 +38,16 @@ void each_pixel(int width, Step step)
         step(typename Wide::Pixel{}, x);
 }
 
-template <class Wide, int BANDS>
+template <class Wide, int CHANNELS>
 std::uint8_t widen_pixels(const std::uint8_t* samples, int width, float* out)
 {
     using Pixel = typename Wide::Pixel;
     typename Pixel::Floats lowest = Pixel::splat(255.0f);
     each_pixel<Wide>(width, [&](auto lanes, int x) {
         using Lanes = decltype(lanes);
-        const typename Lanes::Floats pixels = Lanes::template from_samples<BANDS>(samples + std::size_t(x) * BANDS);
-        if constexpr (BANDS % 2 == 0) {
+        const typename Lanes::Floats pixels =
+            Lanes::template from_samples<CHANNELS>(samples + std::size_t(x) * CHANNELS);
+        if constexpr (CHANNELS % 2 == 0) {
             lowest = Pixel::min(lowest, Lanes::lowest_pixel(pixels));
             Lanes::store(out + 4 * x, Lanes::premultiplied(pixels));
         } else {
@@ -57,9 +58,9 @@ std::uint8_t widen_pixels(const std::uint8_t* samples, int width, float* out)
 }
 
 template <class Wide>
-std::uint8_t widen_row(const std::uint8_t* samples, int width, int bands, float* out)
+std::uint8_t widen_row(const std::uint8_t* samples, int width, int channels, float* out)
 {
-    switch (bands) {
+    switch (channels) {
     case 1: return widen_pixels<Wide, 1>(samples, width, out);
     case 2: return widen_pixels<Wide, 2>(samples, width, out);
     case 3: return widen_pixels<Wide, 3>(samples, width, out);

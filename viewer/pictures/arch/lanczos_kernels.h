@@ -13,12 +13,12 @@ struct LanczosTapView {
 };
 
 // The pixel loops of the Lanczos shrink, compiled once for each instruction set. Pixels are four
-// floats, B, G, R, A, premultiplied when there is an alpha band.
+// floats, B, G, R, A, premultiplied when there is an alpha channel.
 struct LanczosKernels {
     const char* name;
-    // A row of 8-bit samples, `bands` per pixel (straight alpha), to pixels; returns the row's lowest
-    // alpha, 255 without an alpha band.
-    std::uint8_t (*widen)(const std::uint8_t* samples, int width, int bands, float* pixels);
+    // A row of 8-bit samples, `channels` per pixel (straight alpha), to pixels; returns the row's
+    // lowest alpha, 255 without an alpha channel.
+    std::uint8_t (*widen)(const std::uint8_t* samples, int width, int channels, float* pixels);
     // The horizontal pass: `width` output pixels from a widened row.
     void (*narrow)(const float* pixels, LanczosTapView taps, int width, float* out);
     // The vertical pass: `floats` sums of `count` rows, each row weighed by its weight.

@@ -36,7 +36,7 @@ PictureFailure too_large(std::string why) { return {PictureFailure::Kind::too_la
 PictureFailure over_decode_budget(const DecodeCost& cost)
 {
     const std::uint64_t pixels = cost.width * cost.height;
-    const std::uint64_t bytes = pixels * std::uint64_t(cost.bands) * std::uint64_t(cost.bytes_per_sample);
+    const std::uint64_t bytes = pixels * std::uint64_t(cost.channels) * std::uint64_t(cost.bytes_per_sample);
     if (pixels > MAX_PIXELS)
         return too_large(picture_of(cost));
     if (bytes > MAX_DECODED_BYTES)

@@ -8,7 +8,7 @@
 struct DecodeCost {
     std::uint64_t width = 0;
     std::uint64_t height = 0;
-    int bands = 0;
+    int channels = 0;
     int bytes_per_sample = 1;
     bool interlaced = false;  // decoded whole in memory instead of streamed row by row
 };

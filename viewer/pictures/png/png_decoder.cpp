@@ -17,26 +17,26 @@ namespace {
 
 // Rows are inflated a window at a time, on a thread of their own (see PngInflateAhead), then
 // unfiltered and handed over one by one while they are still in cache. A ring of three windows of
-// 128 KiB fits a core's second-level cache of 512 KiB beside the inflate's own state; at twice the
-// size a decode of painted pages took 1.0–1.8 times as long as the inflate alone, against 1.1–1.4.
-// A stream of flat colour, a thirty-second of its rows' size or less, inflates so fast that handing
-// a window over costs a good part of filling it: there windows twice as large took up to a third less.
+// 128 KiB fits a core's second-level cache of 512 KiB beside the inflate's own state. A stream of
+// flat colour, a thirty-second of its rows' size or less, inflates so fast that handing a window
+// over costs a good part of filling it: there windows twice as large are faster. The figures are in
+// bench/README.md.
 std::size_t window_bytes(std::uint64_t stream_bytes, std::uint64_t rows_bytes)
 {
     return stream_bytes * 32 <= rows_bytes ? 256 * 1024 : 128 * 1024;
 }
 
 // A pass's samples put in place along a picture row, every `step`-th pixel.
-template <std::size_t Bands>
+template <std::size_t Channels>
 void scatter_pixels(const std::uint8_t* samples, std::uint32_t count, std::size_t step, std::uint8_t* to)
 {
     for (std::uint32_t x = 0; x < count; ++x)
-        std::memcpy(to + x * step * Bands, samples + x * Bands, Bands);
+        std::memcpy(to + x * step * Channels, samples + x * Channels, Channels);
 }
 
-void scatter(const std::uint8_t* samples, std::uint32_t count, int bands, std::size_t step, std::uint8_t* to)
+void scatter(const std::uint8_t* samples, std::uint32_t count, int channels, std::size_t step, std::uint8_t* to)
 {
-    switch (bands) {
+    switch (channels) {
     case 1: return scatter_pixels<1>(samples, count, step, to);
     case 2: return scatter_pixels<2>(samples, count, step, to);
     case 3: return scatter_pixels<3>(samples, count, step, to);
@@ -53,14 +53,14 @@ PngDecoder::PngDecoder(RegularFile file, const PngHeader& header, PngPixelFormat
 
 std::uint64_t PngDecoder::decoded_bytes() const
 {
-    return std::uint64_t(width()) * std::uint64_t(height()) * std::uint64_t(bands());
+    return std::uint64_t(width()) * std::uint64_t(height()) * std::uint64_t(channels());
 }
 
 // The first six passes fill the even rows only, which are held until the last pass, of the odd rows
 // whole, brings each odd row to go out right after the even row above it.
 PictureFailure PngDecoder::interlaced_rows(StreamedRows& source, const std::function<void(const std::uint8_t*)>& take_row)
 {
-    const std::size_t picture_row = std::size_t(width()) * std::size_t(bands());
+    const std::size_t picture_row = std::size_t(width()) * std::size_t(channels());
     const std::uint32_t even_rows = (height() + 1) / 2;
     const LargeBuffer even = large_buffer(picture_row * even_rows);
     for (std::size_t p = 0; p + 1 < ADAM7_PASSES.size(); ++p) {
@@ -70,8 +70,9 @@ PictureFailure PngDecoder::interlaced_rows(StreamedRows& source, const std::func
             continue;
         PngFilteredRows rows(format_, pass_width);
         const auto put = [&](std::uint32_t y, const std::uint8_t* samples) {
-            std::uint8_t* to = even.get() + (pass.y0 + y * pass.dy) / 2 * picture_row + pass.x0 * std::size_t(bands());
-            scatter(samples, pass_width, bands(), pass.dx, to);
+            std::uint8_t* to =
+                even.get() + (pass.y0 + y * pass.dy) / 2 * picture_row + pass.x0 * std::size_t(channels());
+            scatter(samples, pass_width, channels(), pass.dx, to);
         };
         if (PictureFailure failure = source.next(rows, pass_height, put))
             return failure;

@@ -9,18 +9,18 @@
 #include <functional>
 #include <vector>
 
-// A PNG picture opened from its header chunks, its pixels decoded on demand: inflated with ISA-L as
-// they stream, or at once with libdeflate where the rule says (png_whole_inflate.h), unfiltered and
-// brought to 8-bit samples with 1 to 4 bands (see png_pixel_format.h), straight alpha.
 class StreamedRows;
 
+// A PNG picture opened from its header chunks, its pixels decoded on demand: inflated with ISA-L as
+// they stream, or at once with libdeflate where the rule says (png_whole_inflate.h), unfiltered and
+// brought to 8-bit samples with 1 to 4 channels (see png_pixel_format.h), straight alpha.
 class PngDecoder {
 public:
     PngDecoder(RegularFile file, const PngHeader& header, PngPixelFormat format, std::vector<PngChunkPlace> idats);
 
     std::uint32_t width() const { return header_.width; }
     std::uint32_t height() const { return header_.height; }
-    int bands() const { return format_.bands; }
+    int channels() const { return format_.channels; }
     // Bytes of all the picture's rows once brought to 8 bits.
     std::uint64_t decoded_bytes() const;
 

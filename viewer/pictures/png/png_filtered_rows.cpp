@@ -7,7 +7,7 @@
 
 PngFilteredRows::PngFilteredRows(const PngPixelFormat& format, std::uint32_t width)
     : filter_bytes_(format.filter_bytes), to_samples_(format), width_(width), row_bytes_(format.row_bytes(width)),
-      prior_(row_bytes_, 0), samples_(format.rows_are_samples() ? 0 : std::size_t(width) * std::size_t(format.bands))
+      prior_(row_bytes_, 0), samples_(format.rows_are_samples() ? 0 : std::size_t(width) * std::size_t(format.channels))
 {
 }
 

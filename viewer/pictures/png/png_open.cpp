@@ -90,7 +90,7 @@ PictureFailure take_chunks(const RegularFile& file, const std::vector<PngChunkPl
 
 PictureFailure over_budget(const PngHeader& header, const PngPixelFormat& format)
 {
-    return over_decode_budget({header.width, header.height, format.bands, header.bit_depth == 16 ? 2 : 1,
+    return over_decode_budget({header.width, header.height, format.channels, header.bit_depth == 16 ? 2 : 1,
                                header.interlace_method != 0});
 }
 

@@ -43,7 +43,7 @@ std::string header_fault(const PngHeader& header)
     return {};
 }
 
-int bands_without_transparency(int colour_type) { return colour_type == 3 ? 3 : channels_of(colour_type); }
+int channels_without_transparency(int colour_type) { return colour_type == 3 ? 3 : channels_of(colour_type); }
 
 std::uint16_t big_endian16(const std::uint8_t* bytes) { return std::uint16_t(bytes[0] << 8 | bytes[1]); }
 
@@ -51,7 +51,7 @@ std::uint16_t big_endian16(const std::uint8_t* bytes) { return std::uint16_t(byt
 
 std::size_t PngPixelFormat::row_bytes(std::uint32_t width) const
 {
-    return (std::size_t(width) * std::size_t(channels * bit_depth) + 7) / 8;
+    return (std::size_t(width) * std::size_t(file_channels * bit_depth) + 7) / 8;
 }
 
 PngPixelFormatResult pixel_format_of(const PngHeader& header)
@@ -61,9 +61,9 @@ PngPixelFormatResult pixel_format_of(const PngHeader& header)
     PngPixelFormat format;
     format.bit_depth = header.bit_depth;
     format.colour_type = header.colour_type;
-    format.channels = channels_of(header.colour_type);
-    format.filter_bytes = std::max(1, format.channels * format.bit_depth / 8);
-    format.bands = bands_without_transparency(header.colour_type);
+    format.file_channels = channels_of(header.colour_type);
+    format.filter_bytes = std::max(1, format.file_channels * format.bit_depth / 8);
+    format.channels = channels_without_transparency(header.colour_type);
     return {format, {}};
 }
 
@@ -86,7 +86,7 @@ PictureFailure add_transparency(PngPixelFormat& format, const std::uint8_t* trns
             return {Kind::bad_transparency, "it holds more alphas than PLTE has colours"};
         for (std::size_t i = 0; i < length; ++i)
             format.palette[i][3] = trns[i];
-        format.bands = 4;
+        format.channels = 4;
         return {};
     }
     const std::size_t samples = format.colour_type == 0 ? 1 : 3;
@@ -96,6 +96,6 @@ PictureFailure add_transparency(PngPixelFormat& format, const std::uint8_t* trns
     for (std::size_t i = 0; i < samples; ++i)
         key[i] = big_endian16(trns + 2 * i);
     format.colour_key = key;
-    format.bands += 1;
+    format.channels += 1;
     return {};
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // How a PNG's samples are laid out in its rows, and what they become: 8-bit samples with 1 to 4
-// bands, straight alpha. Bands: grey 1; grey + alpha, or grey with a tRNS colour key, 2; RGB 3;
-// RGB with a colour key, RGBA, or a palette with tRNS, 4; a palette without tRNS 3.
+// channels, straight alpha. Channels: grey 1; grey + alpha, or grey with a tRNS colour key, 2;
+// RGB 3; RGB with a colour key, RGBA, or a palette with tRNS, 4; a palette without tRNS 3.
 
 #include "viewer/pictures/png/picture_failure.h"
 #include "viewer/pictures/png/png_chunks.h"
@@ -23,9 +23,9 @@ struct PngPixelFormat {
 
     int bit_depth = 8;
     int colour_type = 0;
-    int channels = 1;        // samples per pixel in the file (1 for a palette index)
+    int file_channels = 1;   // samples per pixel in the file (1 for a palette index)
     int filter_bytes = 1;    // bytes of a whole pixel, at least one: the filters' left neighbour
-    int bands = 1;           // samples per pixel handed over
+    int channels = 1;        // samples per pixel handed over
     std::optional<std::array<std::uint16_t, 3>> colour_key;  // tRNS on grey (first entry) or RGB
     // RGBA; entries past PLTE are opaque black, entries past tRNS opaque.
     std::array<std::array<std::uint8_t, 4>, 256> palette = opaque_black();

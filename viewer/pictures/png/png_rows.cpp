@@ -18,11 +18,11 @@ struct PngRowKinds {
     // Indexes or grey levels of `Depth` bits: each byte of the row looked up whole, as the pixels
     // it packs. A table entry is stored as wide as a power of two, which a store may write at once
     // while the next entry's store writes over what it spills.
-    template <int Depth, int Bands>
+    template <int Depth, int Channels>
     static void looked_up(const PngRowSamples& self, const std::uint8_t* row, std::uint32_t width, std::uint8_t* out)
     {
-        constexpr std::size_t per_byte = 8 / Depth, bytes = per_byte * Bands, stride = stride_of(bytes);
-        const std::size_t total = std::size_t(width) * Bands, whole = width / per_byte;
+        constexpr std::size_t per_byte = 8 / Depth, bytes = per_byte * Channels, stride = stride_of(bytes);
+        const std::size_t total = std::size_t(width) * Channels, whole = width / per_byte;
         const std::size_t wide = total >= stride ? std::min(whole, (total - stride) / bytes + 1) : 0;
         const std::uint8_t* table = self.table_.data();
         std::size_t i = 0;
@@ -30,14 +30,14 @@ struct PngRowKinds {
             std::memcpy(out + i * bytes, table + row[i] * stride, stride);
         for (; i < whole; ++i)
             std::memcpy(out + i * bytes, table + row[i] * stride, bytes);
-        if (const std::size_t rest = (width % per_byte) * Bands)
+        if (const std::size_t rest = (width % per_byte) * Channels)
             std::memcpy(out + whole * bytes, table + row[whole] * stride, rest);
     }
 
     // 16-bit samples without a key, whatever their channels.
     static void rounded(const PngRowSamples& self, const std::uint8_t* row, std::uint32_t width, std::uint8_t* out)
     {
-        simd_set().round_16bit(row, std::size_t(width) * std::size_t(self.channels_), out);
+        simd_set().round_16bit(row, std::size_t(width) * std::size_t(self.file_channels_), out);
     }
 
     // 8- or 16-bit grey or RGB with a colour key, which becomes an alpha of 0 where every sample
@@ -57,9 +57,9 @@ struct PngRowKinds {
     }
 
     template <int Depth>
-    static PngRowSamples::Convert looked_up_of(int bands)
+    static PngRowSamples::Convert looked_up_of(int channels)
     {
-        switch (bands) {
+        switch (channels) {
         case 1: return looked_up<Depth, 1>;
         case 2: return looked_up<Depth, 2>;
         case 3: return looked_up<Depth, 3>;
@@ -67,36 +67,36 @@ struct PngRowKinds {
         }
     }
 
-    static PngRowSamples::Convert looked_up_of(int depth, int bands)
+    static PngRowSamples::Convert looked_up_of(int depth, int channels)
     {
         switch (depth) {
-        case 1: return looked_up_of<1>(bands);
-        case 2: return looked_up_of<2>(bands);
-        case 4: return looked_up_of<4>(bands);
-        default: return looked_up_of<8>(bands);
+        case 1: return looked_up_of<1>(channels);
+        case 2: return looked_up_of<2>(channels);
+        case 4: return looked_up_of<4>(channels);
+        default: return looked_up_of<8>(channels);
         }
     }
 
-    static PngRowSamples::Convert sixteen_bit_of(int channels, bool keyed_)
+    static PngRowSamples::Convert sixteen_bit_of(int file_channels, bool keyed_)
     {
         if (keyed_)
-            return channels == 1 ? keyed<2, 1> : keyed<2, 3>;
+            return file_channels == 1 ? keyed<2, 1> : keyed<2, 3>;
         return rounded;
     }
 
     // The pixels of each byte value, for looked_up().
     static void fill_table(PngRowSamples& self, const PngPixelFormat& format)
     {
-        const int depth = format.bit_depth, per_byte = 8 / depth, bands = format.bands;
+        const int depth = format.bit_depth, per_byte = 8 / depth, channels = format.channels;
         const unsigned mask = (1u << depth) - 1;
-        self.entry_bytes_ = stride_of(std::size_t(per_byte * bands));
+        self.entry_bytes_ = stride_of(std::size_t(per_byte * channels));
         self.table_.assign(256 * self.entry_bytes_, 0);
         for (unsigned byte = 0; byte < 256; ++byte)
             for (int p = 0; p < per_byte; ++p) {
                 const unsigned index = byte >> (8 - depth * (p + 1)) & mask;
-                std::uint8_t* to = self.table_.data() + byte * self.entry_bytes_ + std::size_t(p * bands);
+                std::uint8_t* to = self.table_.data() + byte * self.entry_bytes_ + std::size_t(p * channels);
                 if (format.is_palette()) {
-                    std::memcpy(to, format.palette[index].data(), std::size_t(bands));
+                    std::memcpy(to, format.palette[index].data(), std::size_t(channels));
                     continue;
                 }
                 to[0] = std::uint8_t(index * (255 / mask));
@@ -106,7 +106,7 @@ struct PngRowKinds {
     }
 };
 
-PngRowSamples::PngRowSamples(const PngPixelFormat& format) : channels_(format.channels)
+PngRowSamples::PngRowSamples(const PngPixelFormat& format) : file_channels_(format.file_channels)
 {
     if (format.rows_are_samples())
         return;
@@ -114,11 +114,11 @@ PngRowSamples::PngRowSamples(const PngPixelFormat& format) : channels_(format.ch
         key_ = *format.colour_key;
     if (format.is_palette() || (format.colour_type == 0 && format.bit_depth <= 8)) {
         PngRowKinds::fill_table(*this, format);
-        convert_ = PngRowKinds::looked_up_of(format.bit_depth, format.bands);
+        convert_ = PngRowKinds::looked_up_of(format.bit_depth, format.channels);
     } else if (format.bit_depth == 8) {
         convert_ = PngRowKinds::keyed<1, 3>;  // the only 8-bit kind left that is not already samples
     } else {
-        convert_ = PngRowKinds::sixteen_bit_of(format.channels, bool(format.colour_key));
+        convert_ = PngRowKinds::sixteen_bit_of(format.file_channels, bool(format.colour_key));
     }
 }
 

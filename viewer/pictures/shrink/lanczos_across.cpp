@@ -27,9 +27,9 @@ std::shared_ptr<const LanczosTapTable> LanczosAcross::taps_for(const ResampleAxi
     return std::make_shared<const LanczosTapTable>(axis, begin, end, whole ? CHANNELS : 1);
 }
 
-LanczosAcross::LanczosAcross(int source_width, int bands, int target_width, const LanczosKernels& kernels,
+LanczosAcross::LanczosAcross(int source_width, int channels, int target_width, const LanczosKernels& kernels,
                              std::size_t max_table_bytes, std::shared_ptr<const LanczosTapTable> taps)
-    : kernels_(kernels), bands_(bands), row_floats_(std::size_t(target_width) * CHANNELS),
+    : kernels_(kernels), channels_(channels), row_floats_(std::size_t(target_width) * CHANNELS),
       taps_(taps ? std::move(taps) : taps_for(source_width, target_width, max_table_bytes))
 {
     if (taps_->lanes() == CHANNELS) {
@@ -58,7 +58,7 @@ void LanczosAcross::narrow(const std::uint8_t* samples, float* out)
 {
     if (stretches_.empty()) {
         const int source_width = int(wide_row_.size() / CHANNELS);
-        lowest_alpha_ = std::min(lowest_alpha_, kernels_.widen(samples, source_width, bands_, wide_row_.data()));
+        lowest_alpha_ = std::min(lowest_alpha_, kernels_.widen(samples, source_width, channels_, wide_row_.data()));
         kernels_.narrow(wide_row_.data(), taps_->view(), int(row_floats_ / CHANNELS), out);
         return;
     }
@@ -69,7 +69,7 @@ void LanczosAcross::narrow(const std::uint8_t* samples, float* out)
 void LanczosAcross::narrow_stretch(const std::uint8_t* samples, const Stretch& stretch, float* out)
 {
     const std::uint8_t alpha =
-        kernels_.widen(samples + std::size_t(stretch.from) * std::size_t(bands_), stretch.to - stretch.from, bands_, wide_row_.data());
+        kernels_.widen(samples + std::size_t(stretch.from) * std::size_t(channels_), stretch.to - stretch.from, channels_, wide_row_.data());
     lowest_alpha_ = std::min(lowest_alpha_, alpha);
     firsts_.clear();
     offsets_.assign(1, 0);

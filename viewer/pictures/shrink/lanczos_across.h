@@ -7,9 +7,10 @@
 #include <memory>
 #include <vector>
 
-// The horizontal pass of the Lanczos-3 shrink: each source row, 8-bit samples with `bands` per pixel
-// (grey, grey + alpha, RGB or RGBA, straight alpha), becomes a row of `target_width` pixels, four
-// floats each: B, G, R, A, premultiplied when there is an alpha band, so transparent pixels lend no colour.
+// The horizontal pass of the Lanczos-3 shrink: each source row, 8-bit samples with `channels` per
+// pixel (grey, grey + alpha, RGB or RGBA, straight alpha), becomes a row of `target_width` pixels,
+// four floats each: B, G, R, A, premultiplied when there is an alpha channel, so transparent pixels
+// lend no colour.
 //
 // A row far wider than a screen (a page a million pixels wide) would need its taps' weights four
 // times over and its whole row as floats, about a hundred bytes a source pixel and thread: there,
@@ -30,13 +31,13 @@ public:
 
     // Without `taps` (from taps_for with the same widths and bound), makes its own; with them, the
     // row handed to narrow() begins at their first input and `source_width` reaches their last.
-    LanczosAcross(int source_width, int bands, int target_width, const LanczosKernels& kernels = lanczos_kernels(),
+    LanczosAcross(int source_width, int channels, int target_width, const LanczosKernels& kernels = lanczos_kernels(),
                   std::size_t max_table_bytes = MAX_TABLE_BYTES, std::shared_ptr<const LanczosTapTable> taps = {});
 
     std::size_t row_floats() const { return row_floats_; }
     // Fills `out` with row_floats() floats.
     void narrow(const std::uint8_t* samples, float* out);
-    // Of every row narrowed so far; 255 without an alpha band.
+    // Of every row narrowed so far; 255 without an alpha channel.
     std::uint8_t lowest_alpha() const { return lowest_alpha_; }
 
 private:
@@ -47,7 +48,7 @@ private:
     void narrow_stretch(const std::uint8_t* samples, const Stretch& stretch, float* out);
 
     const LanczosKernels& kernels_;
-    int bands_;
+    int channels_;
     std::size_t row_floats_;
     std::shared_ptr<const LanczosTapTable> taps_;  // four lanes, or one where the row is narrowed in stretches
     std::vector<Stretch> stretches_;               // none for a whole row at once

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <utility>
 
-LanczosBand::LanczosBand(const ResampleRegion& plan, int bands, const LanczosKernels& kernels)
+LanczosBand::LanczosBand(const ResampleRegion& plan, int channels, const LanczosKernels& kernels)
     : kernels_(kernels),
       down_(plan.down),
       top_(plan.region.top()),
       skip_(plan.region.left() - plan.span_begin),
       span_width_(plan.span_width()),
-      from_bytes_(std::size_t(plan.across_taps->from()) * std::size_t(bands)),
-      across_(plan.across_taps->to() - plan.across_taps->from(), bands, span_width_, kernels,
+      from_bytes_(std::size_t(plan.across_taps->from()) * std::size_t(channels)),
+      across_(plan.across_taps->to() - plan.across_taps->from(), channels, span_width_, kernels,
               LanczosAcross::MAX_TABLE_BYTES, plan.across_taps),
       ring_rows_(std::min(down_.in_length, down_.max_taps())),
       ring_(std::size_t(ring_rows_) * across_.row_floats()),

@@ -22,12 +22,12 @@ using SourceRow = std::function<const std::uint8_t*(int y)>;
 class LanczosBand {
 public:
     // `plan` is shared by the bands of one result.
-    LanczosBand(const ResampleRegion& plan, int bands, const LanczosKernels& kernels);
+    LanczosBand(const ResampleRegion& plan, int channels, const LanczosKernels& kernels);
 
     // Output rows [begin, end) of the whole resampled picture into `lines`, which hold the region,
     // asking `row` for whole source rows in increasing order.
     void make(int begin, int end, const ResultLines& lines, const SourceRow& row);
-    // Of every source pixel narrowed so far; 255 without an alpha band.
+    // Of every source pixel narrowed so far; 255 without an alpha channel.
     std::uint8_t lowest_alpha() const { return across_.lowest_alpha(); }
 
 private:

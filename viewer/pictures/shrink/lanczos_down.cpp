@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <new>
 
-QImage blank_lanczos_result(QSize target, bool alpha_band)
+QImage blank_lanczos_result(QSize target, bool alpha_channel)
 {
-    QImage image(target, alpha_band ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    QImage image(target, alpha_channel ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (image.isNull())
         throw std::bad_alloc();
     return image;
@@ -26,13 +26,13 @@ QImage finished_lanczos_result(QImage result, std::uint8_t lowest_alpha)
     return result;
 }
 
-LanczosDown::LanczosDown(int source_height, QSize target, bool alpha_band, const LanczosKernels& kernels)
+LanczosDown::LanczosDown(int source_height, QSize target, bool alpha_channel, const LanczosKernels& kernels)
     : kernels_(kernels),
       source_height_(source_height),
       latest_rows_(std::size_t(std::min(source_height, max_lanczos3_taps(source_height, target.height())))),
       sum_row_(std::size_t(target.width()) * 4),
       next_down_(lanczos3_taps(0, source_height, target.height())),
-      result_(blank_lanczos_result(target, alpha_band))
+      result_(blank_lanczos_result(target, alpha_channel))
 {
     held_rows_.reserve(latest_rows_.size());
 }

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-// A blank result of the shrink, ARGB32 premultiplied with an alpha band, RGB32 without. Throws
+// A blank result of the shrink, ARGB32 premultiplied with an alpha channel, RGB32 without. Throws
 // std::bad_alloc when it cannot be allocated.
-QImage blank_lanczos_result(QSize target, bool alpha_band);
+QImage blank_lanczos_result(QSize target, bool alpha_channel);
 // Where each line of a result lies, taken once by the thread that owns the image, so that the threads
 // that fill its lines need no call to QImage (whose scanLine() may not run on two threads at once).
 struct ResultLines {
@@ -37,11 +37,11 @@ QImage finished_lanczos_result(QImage result, std::uint8_t lowest_alpha);
 // The vertical pass of the Lanczos-3 shrink: the rows LanczosAcross narrowed, taken one at a time,
 // top to bottom, and read where they lie, so that they can come from another thread's ring.
 // The result is a 32-bit image Qt paints without converting: premultiplied BGRA, or RGB32 when
-// every alpha sample was 255 (or there was no alpha band).
+// every alpha sample was 255 (or there was no alpha channel).
 class LanczosDown {
 public:
     // Throws std::bad_alloc when the result cannot be allocated.
-    LanczosDown(int source_height, QSize target, bool alpha_band, const LanczosKernels& kernels = lanczos_kernels());
+    LanczosDown(int source_height, QSize target, bool alpha_channel, const LanczosKernels& kernels = lanczos_kernels());
 
     // The most rows ever held at once.
     int rows_held_at_most() const { return int(latest_rows_.size()); }

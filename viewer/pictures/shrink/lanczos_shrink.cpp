@@ -1,8 +1,8 @@
 #include "viewer/pictures/shrink/lanczos_shrink.h"
 
-LanczosShrink::LanczosShrink(QSize source, int bands, QSize target, const LanczosKernels& kernels)
-    : across_(source.width(), bands, target.width(), kernels),
-      down_(source.height(), target, bands % 2 == 0, kernels),
+LanczosShrink::LanczosShrink(QSize source, int channels, QSize target, const LanczosKernels& kernels)
+    : across_(source.width(), channels, target.width(), kernels),
+      down_(source.height(), target, channels % 2 == 0, kernels),
       ring_(std::size_t(down_.rows_held_at_most()) * across_.row_floats())
 {
 }

@@ -15,7 +15,7 @@
 class LanczosShrink {
 public:
     // Throws std::bad_alloc when the result cannot be allocated.
-    LanczosShrink(QSize source, int bands, QSize target, const LanczosKernels& kernels = lanczos_kernels());
+    LanczosShrink(QSize source, int channels, QSize target, const LanczosKernels& kernels = lanczos_kernels());
 
     void add_row(const std::uint8_t* samples);
     // Once every row has been added.

@@ -22,7 +22,7 @@ using RowTaker = std::function<void(const std::uint8_t* samples)>;
 // Hands every source row, top to bottom, to the taker it is given.
 using RowFeed = std::function<void(const RowTaker& take)>;
 
-// How many threads a shrink uses here: one for each core, at most 8.
+// How many threads a shrink uses here: one for each core this process may use, at most 8.
 int shrink_threads_here();
 
 // Decoded rows held between the threads of a shrink as it is fed, at most, unless a single run
@@ -37,7 +37,7 @@ constexpr std::size_t SHRINK_RING_BYTES = 32 * MIB;
 // SharesShrink), as for one thread. The pixels are the same for any number of threads. Rethrows what
 // the feed throws, unless a shrinking thread failed first: then its failure. Throws std::bad_alloc
 // when the result cannot be allocated.
-QImage shrunk_as_fed(QSize source, int bands, QSize target, const RowFeed& feed, int threads,
+QImage shrunk_as_fed(QSize source, int channels, QSize target, const RowFeed& feed, int threads,
                      const LanczosKernels& kernels = lanczos_kernels(), std::size_t ring_bytes = SHRINK_RING_BYTES);
 
 // A region of a resampled picture (see ResampleRegion) whose source rows are all at hand, such as a
@@ -47,11 +47,11 @@ QImage shrunk_as_fed(QSize source, int bands, QSize target, const RowFeed& feed,
 // from any of them. The pixels are the same for any number of threads. Each thread looks at `stop`
 // before every output row: none when a stop was requested by the end. Rethrows the first band's
 // failure; throws std::bad_alloc when the result cannot be allocated.
-std::optional<QImage> resampled_in_bands(const ResampleRegion& plan, int bands, const SourceRow& row_at, int threads,
+std::optional<QImage> resampled_in_bands(const ResampleRegion& plan, int channels, const SourceRow& row_at, int threads,
                                          const std::stop_token& stop = {},
                                          const LanczosKernels& kernels = lanczos_kernels());
 
 // The whole Lanczos-3 shrink (see LanczosAcross and LanczosDown) made so.
-std::optional<QImage> shrunk_in_bands(QSize source, int bands, QSize target, const SourceRow& row_at, int threads,
+std::optional<QImage> shrunk_in_bands(QSize source, int channels, QSize target, const SourceRow& row_at, int threads,
                                       const std::stop_token& stop = {},
                                       const LanczosKernels& kernels = lanczos_kernels());

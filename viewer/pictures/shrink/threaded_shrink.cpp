@@ -52,18 +52,18 @@ void share_out(RowHandoff& rows, int readers, const RowFeed& feed, const std::fu
     failures.rethrow_first();
 }
 
-QImage shrunk_in_runs(QSize source, int bands, QSize target, const RowFeed& feed, const ShrinkRuns& runs,
+QImage shrunk_in_runs(QSize source, int channels, QSize target, const RowFeed& feed, const ShrinkRuns& runs,
                       const LanczosKernels& kernels)
 {
-    const std::size_t row_bytes = std::size_t(source.width()) * std::size_t(bands);
-    QImage result = blank_lanczos_result(target, bands % 2 == 0);
+    const std::size_t row_bytes = std::size_t(source.width()) * std::size_t(channels);
+    QImage result = blank_lanczos_result(target, channels % 2 == 0);
     const LargeBuffer ring = large_buffer(row_bytes * std::size_t(runs.slots));
     RowHandoff rows(ring.get(), row_bytes, runs.slots, runs.threads);
     const RunsShrink shrink{rows, runs, source, target, ResultLines(result)};
     const ResampleRegion plan = ResampleRegion::whole(source, target);
     std::vector<std::optional<LanczosBand>> made(std::size_t(runs.threads));
     share_out(rows, runs.threads, feed, [&](int reader) {
-        make_shrink_runs(shrink, reader, made[std::size_t(reader)].emplace(plan, bands, kernels));
+        make_shrink_runs(shrink, reader, made[std::size_t(reader)].emplace(plan, channels, kernels));
     }, [&](const std::uint8_t* samples) {
         std::memcpy(slot_or_stop(rows), samples, row_bytes);
         rows.publish();
@@ -71,12 +71,12 @@ QImage shrunk_in_runs(QSize source, int bands, QSize target, const RowFeed& feed
     return finished_lanczos_result(std::move(result), lowest_alpha_of(made));
 }
 
-QImage shrunk_in_shares(QSize source, int bands, QSize target, const RowFeed& feed, int threads,
+QImage shrunk_in_shares(QSize source, int channels, QSize target, const RowFeed& feed, int threads,
                         const LanczosKernels& kernels)
 {
     threads = std::clamp(threads, 1, target.height());
-    LanczosAcross across(source.width(), bands, target.width(), kernels);
-    QImage result = blank_lanczos_result(target, bands % 2 == 0);
+    LanczosAcross across(source.width(), channels, target.width(), kernels);
+    QImage result = blank_lanczos_result(target, channels % 2 == 0);
     const std::size_t row_bytes = across.row_floats() * sizeof(float);
     const int slots = shrink_share_slots(source, target, threads, row_bytes);
     const auto ring = std::make_unique_for_overwrite<float[]>(across.row_floats() * std::size_t(slots));
@@ -99,14 +99,14 @@ int shrink_threads_here()
     return std::clamp(QThread::idealThreadCount(), 1, 8);
 }
 
-QImage shrunk_as_fed(QSize source, int bands, QSize target, const RowFeed& feed, int threads,
+QImage shrunk_as_fed(QSize source, int channels, QSize target, const RowFeed& feed, int threads,
                      const LanczosKernels& kernels, std::size_t ring_bytes)
 {
-    const std::size_t row_bytes = std::size_t(source.width()) * std::size_t(bands);
+    const std::size_t row_bytes = std::size_t(source.width()) * std::size_t(channels);
     const ShrinkRuns runs = plan_shrink_runs(source, target, row_bytes, threads, ring_bytes);
     // Decoded rows take far more room than narrowed ones: where the ring holds too few of them for two
     // threads, the decoding thread narrows each row itself.
     if (runs.threads >= 2)
-        return shrunk_in_runs(source, bands, target, feed, runs, kernels);
-    return shrunk_in_shares(source, bands, target, feed, threads, kernels);
+        return shrunk_in_runs(source, channels, target, feed, runs, kernels);
+    return shrunk_in_shares(source, channels, target, feed, threads, kernels);
 }

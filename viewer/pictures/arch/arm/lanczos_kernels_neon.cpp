@@ -26,10 +26,10 @@ struct NeonLanes {
     static float alpha(Floats v) { return vgetq_lane_f32(v, 3); }
     static Floats truncated(Floats v) { return vcvtq_f32_s32(vcvtq_s32_f32(v)); }
 
-    template <int BANDS>
+    template <int CHANNELS>
     static Floats from_samples(const std::uint8_t* samples)
     {
-        const uint8x8_t bytes = vcreate_u8(packed_pixel<BANDS>(samples));
+        const uint8x8_t bytes = vcreate_u8(packed_pixel<CHANNELS>(samples));
         return vcvtq_f32_u32(vmovl_u16(vget_low_u16(vmovl_u8(bytes))));
     }
     static Floats lowest_pixel(Floats v) { return v; }

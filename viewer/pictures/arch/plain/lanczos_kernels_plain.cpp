@@ -43,10 +43,10 @@ struct PlainLanes {
     static float alpha(Floats v) { return v.lane[3]; }
     static Floats truncated(Floats v) { return each(v, v, [](float x, float) { return float(int(x)); }); }
 
-    template <int BANDS>
+    template <int CHANNELS>
     static Floats from_samples(const std::uint8_t* samples)
     {
-        const std::uint32_t bgra = packed_pixel<BANDS>(samples);
+        const std::uint32_t bgra = packed_pixel<CHANNELS>(samples);
         return {{float(bgra & 0xFF), float(bgra >> 8 & 0xFF), float(bgra >> 16 & 0xFF), float(bgra >> 24)}};
     }
     static Floats lowest_pixel(Floats v) { return v; }

@@ -24,36 +24,36 @@ struct PairLanes {
     static Floats truncated(Floats v) { return _mm256_round_ps(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC); }
 
     // Both pixels' samples, in order, in the low bytes; reads no further than the second pixel.
-    template <int BANDS>
+    template <int CHANNELS>
     static __m128i sample_bytes(const std::uint8_t* s)
     {
-        if constexpr (BANDS == 1)
+        if constexpr (CHANNELS == 1)
             return _mm_cvtsi32_si128(s[0] | s[1] << 8);
-        if constexpr (BANDS == 2)
+        if constexpr (CHANNELS == 2)
             return _mm_loadu_si32(s);
-        if constexpr (BANDS == 3)
+        if constexpr (CHANNELS == 3)
             return _mm_insert_epi16(_mm_loadu_si32(s), s[4] | s[5] << 8, 2);
-        if constexpr (BANDS == 4)
+        if constexpr (CHANNELS == 4)
             return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s));
     }
     // Where each of the pixels' B, G, R, A bytes comes from; -1 leaves a zero.
-    template <int BANDS>
+    template <int CHANNELS>
     static __m128i bgra_order()
     {
-        if constexpr (BANDS == 1)
+        if constexpr (CHANNELS == 1)
             return _mm_setr_epi8(0, 0, 0, -1, 1, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-        if constexpr (BANDS == 2)
+        if constexpr (CHANNELS == 2)
             return _mm_setr_epi8(0, 0, 0, 1, 2, 2, 2, 3, -1, -1, -1, -1, -1, -1, -1, -1);
-        if constexpr (BANDS == 3)
+        if constexpr (CHANNELS == 3)
             return _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-        if constexpr (BANDS == 4)
+        if constexpr (CHANNELS == 4)
             return _mm_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, -1, -1, -1, -1, -1, -1, -1, -1);
     }
-    template <int BANDS>
+    template <int CHANNELS>
     static Floats from_samples(const std::uint8_t* samples)
     {
-        __m128i bgra = _mm_shuffle_epi8(sample_bytes<BANDS>(samples), bgra_order<BANDS>());
-        if constexpr (BANDS % 2 == 1)
+        __m128i bgra = _mm_shuffle_epi8(sample_bytes<CHANNELS>(samples), bgra_order<CHANNELS>());
+        if constexpr (CHANNELS % 2 == 1)
             bgra = _mm_or_si128(bgra, _mm_set1_epi32(int(0xFF000000u)));
         return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(bgra));
     }

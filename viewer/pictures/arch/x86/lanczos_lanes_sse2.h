@@ -30,11 +30,11 @@ struct PixelLanes {
     static float alpha(Floats v) { return _mm_cvtss_f32(alphas(v)); }
     static Floats truncated(Floats v) { return _mm_cvtepi32_ps(_mm_cvttps_epi32(v)); }
 
-    template <int BANDS>
+    template <int CHANNELS>
     static Floats from_samples(const std::uint8_t* samples)
     {
         const __m128i zero = _mm_setzero_si128();
-        const __m128i bytes = _mm_cvtsi32_si128(int(packed_pixel<BANDS>(samples)));
+        const __m128i bytes = _mm_cvtsi32_si128(int(packed_pixel<CHANNELS>(samples)));
         return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
     }
     // The lowest of each lane over the vector's pixels.

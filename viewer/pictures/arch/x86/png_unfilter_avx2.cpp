@@ -7,7 +7,7 @@
 
 namespace {
 
-__m128i pick(__m128i mask, __m128i if_set, __m128i if_clear) { return _mm_blendv_epi8(if_clear, if_set, mask); }
+__m128i blend(__m128i mask, __m128i if_set, __m128i if_clear) { return _mm_blendv_epi8(if_clear, if_set, mask); }
 
 }  // namespace
 

@@ -17,9 +17,9 @@ namespace {
     const __m128i to_left = distance(above, upper_left);
     const __m128i to_above = distance(left, upper_left);
     const __m128i same_side = _mm_cmpeq_epi8(at_least(left, upper_left), at_least(above, upper_left));
-    const __m128i to_corner = pick(same_side, _mm_adds_epu8(to_left, to_above), distance(to_left, to_above));
+    const __m128i to_corner = blend(same_side, _mm_adds_epu8(to_left, to_above), distance(to_left, to_above));
     const __m128i left_nearest = _mm_and_si128(at_most(to_left, to_above), at_most(to_left, to_corner));
-    return pick(left_nearest, left, pick(at_most(to_above, to_corner), above, upper_left));
+    return blend(left_nearest, left, blend(at_most(to_above, to_corner), above, upper_left));
 }
 
 template <int N>

@@ -4,7 +4,7 @@
 //
 // In words the predictor's choice is a comparison of left - upper left against thresholds that
 // depend on above and upper left alone, so the chain from one pixel to the next is a subtraction,
-// a comparison and two picks; everything from the row above is worked out beside it.
+// a comparison and two blends; everything from the row above is worked out beside it.
 
 #include "viewer/pictures/arch/x86/png_unfilter_pixels.h"
 #include "viewer/pictures/arch/x86/png_unfilter_words.h"
@@ -22,11 +22,11 @@ template <typename V>
     const V minus_twice = subtract_words(zero, add_words(d, d));
     const V negative = greater_words(zero, d);
     // The last e that still picks upper left when d ≥ 0, or above when d < 0.
-    const V middle = pick(negative, halved_words(subtract_words(zero, d)), complement(halved_words(d)));
+    const V middle = blend(negative, halved_words(subtract_words(zero, d)), complement(halved_words(d)));
     const V e = subtract_words(left, upper_left);
-    const V between = both(greater_words(e, min_words(d, minus_twice)), greater_words(max_words(d, minus_twice), e));
-    const V towards_above = either_not_both(greater_words(e, middle), negative);
-    return pick(between, pick(towards_above, above, upper_left), left);
+    const V between = bit_and(greater_words(e, min_words(d, minus_twice)), greater_words(max_words(d, minus_twice), e));
+    const V towards_above = bit_xor(greater_words(e, middle), negative);
+    return blend(between, blend(towards_above, above, upper_left), left);
 }
 
 __m128i words(__m128i bytes) { return _mm_unpacklo_epi8(bytes, _mm_setzero_si128()); }

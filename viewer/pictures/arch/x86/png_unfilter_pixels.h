@@ -62,7 +62,7 @@ void store_pixel(std::uint8_t* p, __m128i pixel)
 
 // The lanes of `if_set` where `mask` is set and of `if_clear` elsewhere; each set's file defines
 // it, with a blend where its instructions have one.
-__m128i pick(__m128i mask, __m128i if_set, __m128i if_clear);
+__m128i blend(__m128i mask, __m128i if_set, __m128i if_clear);
 
 __m128i distance(__m128i x, __m128i y) { return _mm_or_si128(_mm_subs_epu8(x, y), _mm_subs_epu8(y, x)); }
 

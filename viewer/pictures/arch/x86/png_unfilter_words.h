@@ -19,7 +19,7 @@ __m128i min_words(__m128i x, __m128i y) { return _mm_min_epi16(x, y); }
 __m128i max_words(__m128i x, __m128i y) { return _mm_max_epi16(x, y); }
 __m128i halved_words(__m128i x) { return _mm_srai_epi16(x, 1); }
 __m128i complement(__m128i x) { return _mm_xor_si128(x, _mm_set1_epi16(-1)); }
-__m128i both(__m128i x, __m128i y) { return _mm_and_si128(x, y); }
-__m128i either_not_both(__m128i x, __m128i y) { return _mm_xor_si128(x, y); }
+__m128i bit_and(__m128i x, __m128i y) { return _mm_and_si128(x, y); }
+__m128i bit_xor(__m128i x, __m128i y) { return _mm_xor_si128(x, y); }
 
 }  // namespace

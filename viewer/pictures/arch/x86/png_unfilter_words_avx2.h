@@ -16,9 +16,9 @@ __m256i min_words(__m256i x, __m256i y) { return _mm256_min_epi16(x, y); }
 __m256i max_words(__m256i x, __m256i y) { return _mm256_max_epi16(x, y); }
 __m256i halved_words(__m256i x) { return _mm256_srai_epi16(x, 1); }
 __m256i complement(__m256i x) { return _mm256_xor_si256(x, _mm256_set1_epi16(-1)); }
-__m256i both(__m256i x, __m256i y) { return _mm256_and_si256(x, y); }
-__m256i either_not_both(__m256i x, __m256i y) { return _mm256_xor_si256(x, y); }
+__m256i bit_and(__m256i x, __m256i y) { return _mm256_and_si256(x, y); }
+__m256i bit_xor(__m256i x, __m256i y) { return _mm256_xor_si256(x, y); }
 __m256i add_bytes(__m256i x, __m256i y) { return _mm256_add_epi8(x, y); }
-__m256i pick(__m256i mask, __m256i if_set, __m256i if_clear) { return _mm256_blendv_epi8(if_clear, if_set, mask); }
+__m256i blend(__m256i mask, __m256i if_set, __m256i if_clear) { return _mm256_blendv_epi8(if_clear, if_set, mask); }
 
 }  // namespace
