@@ -111,8 +111,8 @@ ScaledPageImage PageDecoder::load_or_throw(const fs::path& file, QSize box, Page
         keep.emplace(page_size, png.decoder->channels(), std::move(previous));
     previous.reset();
     // The page a reader waits for is inflated whole only into memory already held: fresh, its page
-    // faults and the shrink's lost overlap with the inflate cost a first page of flat art 9 to 17 ms
-    // more than streaming it. A page prepared ahead makes that memory.
+    // faults and the shrink's lost overlap with the inflate cost a first page more than streaming
+    // it (bench/README.md). A page prepared ahead makes that memory.
     WholeStreamMemory* const memory = whole_memory_.held() || !remember ? &whole_memory_ : nullptr;
     QImage shown = decoded_and_shrunk(*png.decoder, whole_, memory, box, fit, keep, stop, shrink_threads_);
     if (keep)

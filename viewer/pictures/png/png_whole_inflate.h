@@ -12,10 +12,10 @@
 inline constexpr std::uint32_t WHOLE_STREAM_BUDGET = 64 * MIB;
 
 // When a picture's stream is inflated at once by libdeflate instead of streamed through ISA-L. On
-// flat art (long matches at short distances) libdeflate inflates two to three times as fast, and
-// such a stream is told apart before inflating by how far it compresses; on painted pages ISA-L
-// streaming ahead of the unfilter and the shrink is faster. Held whole, the compressed and the
-// inflated stream must fit `max_bytes`.
+// flat art (long matches at short distances) libdeflate inflates several times as fast, and such a
+// stream is told apart before inflating by how far it compresses: painted and photographed pages
+// compress far less, and there ISA-L streaming ahead of the unfilter and the shrink is faster (see
+// bench/README.md). Held whole, the compressed and the inflated stream must fit `max_bytes`.
 struct WholeInflateRule {
     std::uint32_t min_ratio = 40;  // inflated bytes per compressed byte, at least
     std::uint32_t max_bytes = WHOLE_STREAM_BUDGET;
@@ -35,8 +35,7 @@ inline constexpr WholeInflateRule ALWAYS_WHOLE{0, WHOLE_STREAM_BUDGET, 4};
 inline constexpr WholeInflateRule NEVER_WHOLE{0, 0, 1};
 
 // The buffer a whole stream is inflated into, kept from one decode to the next: fresh, its tens of
-// megabytes cost more in page faults than the inflate itself (a 34 MB stream: about 10 ms to 3).
-// One decode at a time.
+// megabytes cost more in page faults than the inflate itself. One decode at a time.
 class WholeStreamMemory {
 public:
     // At least `bytes`, the kept buffer when it is large enough. Throws std::bad_alloc.
