@@ -112,17 +112,21 @@ void isal_inflate_only(benchmark::State& state, const IdatStream& stream, std::v
         state.SkipWithError("ISA-L cannot inflate the IDAT stream");
 }
 
+// A flat page's stream inflated whole goes into memory kept from one page to the next, as the
+// picture worker's decoder keeps it.
 std::uint64_t our_decode(const fs::path& file, std::vector<std::uint8_t>* keep)
 {
+    static WholeStreamMemory memory;
     OpenedPng png = open_png(file);
     if (!png.decoder)
         throw std::runtime_error(file.string() + ": " + png.failure.text());
     std::uint64_t sum = 0;
-    const PictureFailure failure = png.decoder->for_each_row([&](const std::uint8_t* row) {
+    const auto take = [&](const std::uint8_t* row) {
         sum += row[0];
         if (keep)
             append_as_rgba(row, png.decoder->width(), png.decoder->channels(), *keep);
-    });
+    };
+    const PictureFailure failure = png.decoder->for_each_row(take, {}, &memory);
     if (failure)
         throw std::runtime_error(file.string() + ": " + failure.text());
     return sum;

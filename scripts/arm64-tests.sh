@@ -23,7 +23,7 @@ took() { echo "arm64-tests: $1 took $((SECONDS - $2)) s"; }
 # Only what is missing; --no-remove, so that no amd64 package is ever traded for its arm64 twin.
 install_packages() {
   local packages=(g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 libicu-dev:arm64 libspng-dev:arm64
-                  libgtest-dev:arm64 libgmock-dev:arm64) missing=()
+                  libdeflate-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64) missing=()
   dpkg --print-foreign-architectures | grep -qx arm64 || dpkg --add-architecture arm64
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

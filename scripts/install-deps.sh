@@ -4,14 +4,14 @@
 set -euo pipefail
 
 packages=(
-  # build: ISA-L inflates PNG pixel data; libspng writes the tests' fixtures and checks the decoder
-  cmake ninja-build ccache g++ pkg-config qt6-base-dev libisal-dev libicu-dev libspng-dev
+  # build: ISA-L inflates PNG pixel data as it streams, libdeflate a flat page's whole at once;
+  # libspng writes the tests' fixtures and checks the decoder
+  cmake ninja-build ccache g++ pkg-config qt6-base-dev libisal-dev libdeflate-dev libicu-dev libspng-dev
   libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
   # the first-page benchmark clicks through XTest and reads the screen with MIT-SHM
   libxtst-dev libxext-dev
-  # benchmarks only: libvips, the yardstick page decoding is measured against; libdeflate, the
-  # whole-buffer inflate ISA-L's is measured against
-  libvips-dev libdeflate-dev
+  # benchmarks only: libvips, the yardstick page decoding is measured against
+  libvips-dev
   # run: the xcb platform plugin and the chosen stand-ins for "Segoe UI" and "Consolas"
   qt6-qpa-plugins fonts-open-sans fonts-inconsolata
   # end-to-end tests and screenshots; a private session bus with at-spi's accessibility bus

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # windows-libs.sh: cross-builds with MinGW-w64, from Debian's source packages, the Windows builds of
-# the libraries the program links: Qt (Core, Gui, Widgets and their plugins), ISA-L and ICU's common
-# library. Each goes to a cache folder of its own outside the repository, named after its package,
+# the libraries the program links: Qt (Core, Gui, Widgets and their plugins), ISA-L, libdeflate and
+# ICU's common library. Each goes to a cache folder of its own outside the repository, named after its package,
 # version and build options, and is reused while its completion marker is there. Progress goes to
 # standard error; standard output gets the installed prefixes as one CMake list. With --dry-run it
 # only prints the prefixes it would use, building nothing and leaving the package lists alone.
@@ -184,6 +184,21 @@ isal_options=(arch=mingw AS=nasm units=igzip)
 # shellcheck disable=SC2034 # read through build_library's reference
 isal_inputs=()
 
+# libdeflate's own makefile knows MinGW; only its static library is built, linked into the program.
+# Its archiver is named, as the makefile cannot derive it from the -posix compiler's name.
+build_deflate() {
+  local source=$1 prefix=$3
+  shift 3
+  nice -n 10 make -C "$source" -j "$jobs" "$@" libdeflatestatic.lib
+  mkdir -p "$prefix/lib" "$prefix/include"
+  cp "$source/libdeflatestatic.lib" "$prefix/lib/libdeflate.a"
+  cp "$source/libdeflate.h" "$prefix/include/"
+  write_pkgconfig "$prefix" libdeflate "${version%%-*}" "" -ldeflate
+}
+deflate_options=(CC=x86_64-w64-mingw32-gcc-posix AR=x86_64-w64-mingw32-ar)
+# shellcheck disable=SC2034 # read through build_library's reference
+deflate_inputs=()
+
 build_icu() {
   local source=$1 build=$2 prefix=$3
   shift 3
@@ -196,9 +211,10 @@ build_icu() {
 # shellcheck disable=SC2034 # read through build_library's reference
 icu_inputs=("$root/cmake/windows/icu-common/CMakeLists.txt")
 
-((dry_run)) || ensure_sources qt6-base libisal icu
+((dry_run)) || ensure_sources qt6-base libisal libdeflate icu
 prefixes=()
 build_library qt qt6-base build_qt "${qt_options[@]}"
 build_library isal libisal build_isal "${isal_options[@]}"
+build_library deflate libdeflate build_deflate "${deflate_options[@]}"
 build_library icu icu build_icu
 (IFS=';'; echo "${prefixes[*]}")

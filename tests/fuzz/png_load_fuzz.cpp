@@ -67,8 +67,9 @@ struct Decoded {
     bool every_row = false;  // all rows came before any failure
 };
 
-// Our decoder's pixels in RGBA, each row also shrunk as a page would be.
-Decoded decode_and_shrink(const fs::path& file)
+// Our decoder's pixels in RGBA, each row also shrunk as a page would be; the stream inflated whole
+// where `whole` says.
+Decoded decode_and_shrink(const fs::path& file, const WholeInflateRule& whole)
 {
     OpenedPng png = open_png(file);
     if (!png.decoder)
@@ -82,7 +83,7 @@ Decoded decode_and_shrink(const fs::path& file)
         shrink.add_row(samples);
         if (compared)
             append_as_rgba(samples, decoder.width(), decoder.channels(), decoded.rgba);
-    });
+    }, whole);
     decoded.every_row = compared && decoded.rgba.size() == decoded.pixels * 4;
     if (!decoded.failure)
         shrink.take_result();
@@ -112,6 +113,15 @@ void compare(const Decoded& ours, const std::uint8_t* data, std::size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const ScratchFile scratch;
-    compare(decode_and_shrink(scratch.holding(data, size)), data, size);
+    const fs::path& file = scratch.holding(data, size);
+    const Decoded streamed = decode_and_shrink(file, NEVER_WHOLE);
+    // Inflated whole, the same rows before the same failure.
+    const Decoded whole = decode_and_shrink(file, ALWAYS_WHOLE);
+    if (whole.rgba != streamed.rgba || whole.failure.text() != streamed.failure.text()) {
+        std::fprintf(stderr, "inflated whole and streamed disagree (whole: \"%s\", streamed: \"%s\")\n",
+                     whole.failure.text().c_str(), streamed.failure.text().c_str());
+        std::abort();
+    }
+    compare(streamed, data, size);
     return 0;
 }

@@ -37,27 +37,30 @@ ScaledPageImage shrunk_from_memory(const DecodedPicture& picture, QSize box, Pag
 }
 
 // Each row is copied into `keep` when there is one.
-void decode_rows(PngDecoder& png, std::optional<DecodedPicture>& keep, const RowTaker& take, const std::stop_token& stop)
+// A stream inflated whole goes into `memory` when there is one.
+void decode_rows(PngDecoder& png, const WholeInflateRule& whole, WholeStreamMemory* memory,
+                 std::optional<DecodedPicture>& keep, const RowTaker& take, const std::stop_token& stop)
 {
     int y = 0;
-    PictureFailure failure = png.for_each_row([&](const std::uint8_t* samples) {
+    const auto take_row = [&](const std::uint8_t* samples) {
         if (stop.stop_requested())
             throw LoadFailed{stopped()};
         if (keep)
             std::memcpy(keep->row(y++), samples, keep->row_bytes());
         take(samples);
-    });
+    };
+    PictureFailure failure = png.for_each_row(take_row, whole, memory);
     if (failure)
         throw LoadFailed{std::move(failure)};
 }
 
 // The shrink runs while the picture decodes, so that a page costs about as long as its decoding alone.
-QImage decoded_and_shrunk(PngDecoder& png, QSize box, PageFit fit, std::optional<DecodedPicture>& keep,
-                          const std::stop_token& stop, int threads)
+QImage decoded_and_shrunk(PngDecoder& png, const WholeInflateRule& whole, WholeStreamMemory* memory, QSize box,
+                          PageFit fit, std::optional<DecodedPicture>& keep, const std::stop_token& stop, int threads)
 {
     const QSize size(int(png.width()), int(png.height()));
     return shrunk_as_fed(size, png.channels(), fitted_size(size, box, fit),
-                         [&](const RowTaker& take) { decode_rows(png, keep, take, stop); }, threads);
+                         [&](const RowTaker& take) { decode_rows(png, whole, memory, keep, take, stop); }, threads);
 }
 
 // A region that misses the page, or whose picture is more than one may hold, before anything is decoded.
@@ -107,7 +110,11 @@ ScaledPageImage PageDecoder::load_or_throw(const fs::path& file, QSize box, Page
     if (remember && png.decoder->decoded_bytes() <= MAX_MEMO_BYTES)
         keep.emplace(page_size, png.decoder->channels(), std::move(previous));
     previous.reset();
-    QImage shown = decoded_and_shrunk(*png.decoder, box, fit, keep, stop, shrink_threads_);
+    // The page a reader waits for is inflated whole only into memory already held: fresh, its page
+    // faults and the shrink's lost overlap with the inflate cost a first page more than streaming
+    // it (bench/README.md). A page prepared ahead makes that memory.
+    WholeStreamMemory* const memory = whole_memory_.held() || !remember ? &whole_memory_ : nullptr;
+    QImage shown = decoded_and_shrunk(*png.decoder, whole_, memory, box, fit, keep, stop, shrink_threads_);
     if (keep)
         memo_.remember(file, identity, std::move(*keep));
     return {std::move(shown), {}, page_size};
@@ -154,7 +161,8 @@ const DecodedPicture& PageDecoder::kept_page(const fs::path& file, RegularFile o
                                                                + mib_text(MAX_MEMO_BYTES) + " kept for a zoomed view"}};
     ++decodes_;
     std::optional<DecodedPicture> keep(std::in_place, size, png.decoder->channels(), memo_.release());
-    decode_rows(*png.decoder, keep, [](const std::uint8_t*) {}, stop);
+    decode_rows(*png.decoder, whole_, whole_memory_.held() ? &whole_memory_ : nullptr, keep, [](const std::uint8_t*) {},
+                stop);
     memo_.remember(file, identity, std::move(*keep));
     return *memo_.find(file, identity);
 }

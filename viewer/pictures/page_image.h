@@ -34,8 +34,12 @@ public:
     static constexpr std::uint64_t MAX_MEMO_BYTES = DECODED_MEMO_BUDGET;
 
     // The shrink is shared by `shrink_threads` threads (see shrunk_as_fed and shrunk_in_bands); the
-    // pixels are the same for any number.
-    explicit PageDecoder(int shrink_threads = shrink_threads_here()) : shrink_threads_(shrink_threads) {}
+    // pixels are the same for any number. `whole` tells which streams are inflated at once; the
+    // pixels and failures are the same either way.
+    explicit PageDecoder(int shrink_threads = shrink_threads_here(), WholeInflateRule whole = {})
+        : shrink_threads_(shrink_threads), whole_(whole)
+    {
+    }
 
     // Never throws. With `remember`, the decoded picture is kept while its file is unchanged, so that
     // the same file at another box costs a shrink but no decode. A stop request ends the load early
@@ -52,8 +56,13 @@ public:
     ScaledPageImage load_region(const std::filesystem::path& file, double scale, QRect region,
                                 std::stop_token stop = {});
 
-    // Lets go of the decoded picture kept for a resize.
-    void forget_decoded() { memo_.release(); }
+    // Lets go of the decoded picture kept for a resize, and of the memory a flat page's stream was
+    // inflated into.
+    void forget_decoded()
+    {
+        memo_.release();
+        whole_memory_.release();
+    }
 
     // How many times a file has been decoded; lets tests see the memo work.
     std::uint64_t decode_count() const { return decodes_.load(); }
@@ -68,6 +77,9 @@ private:
                                     const std::stop_token& stop);
 
     int shrink_threads_;
+    WholeInflateRule whole_;
+    // Made by a page prepared ahead, kept from page to page as the memo is (see load_or_throw).
+    WholeStreamMemory whole_memory_;
     DecodedPageMemo memo_;
     std::atomic<std::uint64_t> decodes_ = 0;
 };

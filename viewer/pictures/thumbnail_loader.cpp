@@ -23,7 +23,7 @@ ThumbnailLoader::ThumbnailLoader(QObject* context, ThumbnailDelivery deliver, in
 {
     if (!make_) {
         for (std::size_t worker = 0; worker < running_.size(); ++worker)
-            decoders_.push_back(std::make_unique<PageDecoder>(1));
+            decoders_.push_back(std::make_unique<PageDecoder>(1, NEVER_WHOLE));
         make_ = [this](int worker, const ThumbnailJob& job, std::stop_token stop) {
             return decoded_thumbnail(worker, job, stop);
         };

@@ -150,13 +150,17 @@ TEST(PngDamage, EachFaultIsRefusedWithItsKindAndTheTextTheLogShows)
          "the file ends early: in the pixel data"},
     };
     const TempDir dir;
-    for (const auto& c : cases) {
-        write_file(dir / "p.png", c.png);
-        const ScaledPageImage loaded = PageDecoder().load(dir / "p.png", {10, 10});
-        EXPECT_FALSE(loaded.image) << c.name;
-        EXPECT_EQ(loaded.failure.kind, c.kind) << c.name;
-        EXPECT_EQ(loaded.failure.text(), c.text) << c.name;
-    }
+    // Inflated whole, a damaged stream fails and is streamed again, which tells the fault.
+    for (const WholeInflateRule& whole : {NEVER_WHOLE, ALWAYS_WHOLE})
+        for (const auto& c : cases) {
+            write_file(dir / "p.png", c.png);
+            // Not remembered, as a page prepared ahead, which may inflate whole into fresh memory.
+            const ScaledPageImage loaded = PageDecoder(shrink_threads_here(), whole).load(dir / "p.png", {10, 10}, false);
+            const std::string name = c.name + std::string(whole.max_bytes > 0 ? ", whole" : ", streamed");
+            EXPECT_FALSE(loaded.image) << name;
+            EXPECT_EQ(loaded.failure.kind, c.kind) << name;
+            EXPECT_EQ(loaded.failure.text(), c.text) << name;
+        }
     std::stop_source stop;
     stop.request_stop();
     fs::create_directory(dir / "folder.png");

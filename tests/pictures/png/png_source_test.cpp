@@ -18,6 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Streamed, never inflated whole: a whole stream freed before a measurement would leave the
+// allocator's threshold for mapping large blocks raised, and later buffers in its heap instead.
 std::vector<std::uint8_t> streamed_rows(const fs::path& file)
 {
     OpenedPng png = open_png(file);
@@ -27,7 +29,8 @@ std::vector<std::uint8_t> streamed_rows(const fs::path& file)
         return samples;
     const std::size_t row_bytes = std::size_t(png.decoder->width()) * std::size_t(png.decoder->channels());
     const PictureFailure failure
-        = png.decoder->for_each_row([&](const std::uint8_t* row) { samples.insert(samples.end(), row, row + row_bytes); });
+        = png.decoder->for_each_row([&](const std::uint8_t* row) { samples.insert(samples.end(), row, row + row_bytes); },
+                                    NEVER_WHOLE);
     EXPECT_FALSE(failure) << failure.text();
     return samples;
 }

@@ -4,6 +4,7 @@
 #include "viewer/pictures/png/png_adam7.h"
 #include "viewer/pictures/png/png_filtered_rows.h"
 #include "viewer/pictures/png/png_inflate.h"
+#include "viewer/pictures/png/png_whole_rows.h"
 
 #include <algorithm>
 #include <cstring>
@@ -55,34 +56,9 @@ std::uint64_t PngDecoder::decoded_bytes() const
     return std::uint64_t(width()) * std::uint64_t(height()) * std::uint64_t(channels());
 }
 
-PictureFailure PngDecoder::for_each_row(const std::function<void(const std::uint8_t*)>& take_row)
-{
-    try {
-        std::uint64_t stream_bytes = 0;
-        for (const PngChunkPlace& run : idats_)
-            stream_bytes += run.end - run.offset;
-        const std::size_t window = window_bytes(stream_bytes, std::uint64_t(height()) * (format_.row_bytes(width()) + 1));
-        PngIdatStream idats(file_, std::move(idats_));
-        PngInflate inflate(idats);
-        PictureFailure failure = header_.interlace_method == 0 ? stream_rows(inflate, window, take_row)
-                                                               : interlaced_rows(inflate, window, take_row);
-        return failure ? failure : inflate.finish();
-    } catch (const std::bad_alloc&) {
-        return out_of_memory();
-    }
-}
-
-PictureFailure PngDecoder::stream_rows(PngInflate& inflate, std::size_t window,
-                                      const std::function<void(const std::uint8_t*)>& take_row)
-{
-    PngFilteredRows rows(format_, width());
-    return inflated_rows(inflate, rows, height(), window, [&](std::uint32_t, const std::uint8_t* samples) { take_row(samples); });
-}
-
 // The first six passes fill the even rows only, which are held until the last pass, of the odd rows
 // whole, brings each odd row to go out right after the even row above it.
-PictureFailure PngDecoder::interlaced_rows(PngInflate& inflate, std::size_t window,
-                                           const std::function<void(const std::uint8_t*)>& take_row)
+PictureFailure PngDecoder::interlaced_rows(StreamedRows& source, const std::function<void(const std::uint8_t*)>& take_row)
 {
     const std::size_t picture_row = std::size_t(width()) * std::size_t(channels());
     const std::uint32_t even_rows = (height() + 1) / 2;
@@ -98,12 +74,12 @@ PictureFailure PngDecoder::interlaced_rows(PngInflate& inflate, std::size_t wind
                 even.get() + (pass.y0 + y * pass.dy) / 2 * picture_row + pass.x0 * std::size_t(channels());
             scatter(samples, pass_width, channels(), pass.dx, to);
         };
-        if (PictureFailure failure = inflated_rows(inflate, rows, pass_height, window, put))
+        if (PictureFailure failure = source.next(rows, pass_height, put))
             return failure;
     }
     std::uint32_t handed = 0;
     PngFilteredRows odd(format_, width());
-    const PictureFailure failure = inflated_rows(inflate, odd, height() / 2, window, [&](std::uint32_t y, const std::uint8_t* samples) {
+    const PictureFailure failure = source.next(odd, height() / 2, [&](std::uint32_t y, const std::uint8_t* samples) {
         take_row(even.get() + std::size_t(y) * picture_row);
         take_row(samples);
         handed = y + 1;
@@ -113,4 +89,42 @@ PictureFailure PngDecoder::interlaced_rows(PngInflate& inflate, std::size_t wind
     for (; handed < even_rows; ++handed)
         take_row(even.get() + std::size_t(handed) * picture_row);
     return {};
+}
+
+template <typename Source>
+PictureFailure PngDecoder::plain_rows(Source& source, const std::function<void(const std::uint8_t*)>& take_row)
+{
+    PngFilteredRows rows(format_, width());
+    return source.next(rows, height(), [&](std::uint32_t, const std::uint8_t* samples) { take_row(samples); });
+}
+
+// Any fault of the whole stream, or lack of memory for it, sends the decode down the streaming way
+// from the start, before a row has gone out: that way tells the faults apart. An interlaced picture
+// streams, as it holds its even rows already: its stream whole would more than double that.
+PictureFailure PngDecoder::for_each_row(const std::function<void(const std::uint8_t*)>& take_row,
+                                        const WholeInflateRule& whole, WholeStreamMemory* memory)
+{
+    try {
+        std::uint64_t stream_bytes = 0;
+        for (const PngChunkPlace& run : idats_)
+            stream_bytes += run.end - run.offset;
+        const std::uint64_t rows_bytes = std::uint64_t(height()) * (format_.row_bytes(width()) + 1);
+        const std::size_t window = window_bytes(stream_bytes, rows_bytes);
+        const bool plain = header_.interlace_method == 0;
+        if (plain && memory && whole.applies(stream_bytes, rows_bytes)) {
+            PngIdatStream idats(file_, idats_);
+            if (std::uint8_t* stream = inflated_whole(idats, std::size_t(stream_bytes), std::size_t(rows_bytes), *memory)) {
+                went_whole_ = true;
+                WholeRows source(stream, window, whole.threads);
+                return plain_rows(source, take_row);
+            }
+        }
+        PngIdatStream idats(file_, std::move(idats_));
+        PngInflate inflate(idats);
+        StreamedRows source(inflate, window);
+        PictureFailure failure = plain ? plain_rows(source, take_row) : interlaced_rows(source, take_row);
+        return failure ? failure : inflate.finish();
+    } catch (const std::bad_alloc&) {
+        return out_of_memory();
+    }
 }

@@ -20,3 +20,9 @@ PictureFailure PngFilteredRows::undo(std::uint8_t* window, std::size_t rows)
     std::memcpy(prior_.data(), window + (rows - 1) * line() + 1, row_bytes_);
     return {};
 }
+
+void PngFilteredRows::undo_alone(std::uint8_t* lines, std::size_t count) const
+{
+    const std::vector<std::uint8_t> none(row_bytes_, 0);
+    unfilter_lines(lines, none.data(), count, row_bytes_, filter_bytes_);
+}

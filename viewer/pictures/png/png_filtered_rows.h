@@ -23,10 +23,13 @@ public:
     PictureFailure undo(std::uint8_t* window, std::size_t rows);
 
     // The i-th row of the window in 8-bit samples, valid until the next call.
-    const std::uint8_t* samples(std::size_t i)
-    {
-        return to_samples_.of(window_ + i * line() + 1, width_, samples_.data());
-    }
+    const std::uint8_t* samples(std::size_t i) { return samples_of(window_ + i * line()); }
+    // The same of a line unfiltered elsewhere, with its filter-type byte.
+    const std::uint8_t* samples_of(const std::uint8_t* line) { return to_samples_.of(line + 1, width_, samples_.data()); }
+
+    // Unfilters `count` lines in place of known filter types, the first of which needs no row above
+    // (None or Sub), leaving this object as it was: any thread may, each on lines of its own.
+    void undo_alone(std::uint8_t* lines, std::size_t count) const;
 
 private:
     int filter_bytes_;
@@ -38,18 +41,16 @@ private:
     std::vector<std::uint8_t> samples_;
 };
 
-// The next `count` rows of `inflate`'s stream, inflated on a thread of their own a few windows of
-// about `window_bytes` ahead (PngInflateAhead), unfiltered a window at a time and handed to
-// `take(y, samples)` in turn while they are still in cache. None, or why not.
-template <typename Take>
-PictureFailure inflated_rows(PngInflate& inflate, PngFilteredRows& rows, std::uint32_t count, std::size_t window_bytes,
-                             const Take& take)
+// The next `count` rows from `windows`, a window of `window_rows` at a time (the last may be
+// shorter), unfiltered and handed to `take(y, samples)` in turn while they are still in cache.
+// None, or why not.
+template <typename Windows, typename Take>
+PictureFailure unfiltered_rows(Windows& windows, PngFilteredRows& rows, std::uint32_t count, std::size_t window_rows,
+                               const Take& take)
 {
-    const std::size_t window_rows = std::clamp<std::size_t>(window_bytes / rows.line(), 1, count);
-    PngInflateAhead ahead(inflate, window_rows * rows.line(), std::uint64_t(count) * rows.line());
     for (std::uint32_t top = 0; top < count; top += std::uint32_t(window_rows)) {
         const std::size_t in_window = std::min<std::size_t>(window_rows, count - top);
-        const PngInflateAhead::Window window = ahead.next();
+        const PngInflateAhead::Window window = windows.next();
         if (!window.bytes)
             return window.failure;
         if (PictureFailure failure = rows.undo(window.bytes, in_window))
@@ -59,3 +60,29 @@ PictureFailure inflated_rows(PngInflate& inflate, PngFilteredRows& rows, std::ui
     }
     return {};
 }
+
+// Rows in about `window_bytes` at a time.
+inline std::size_t rows_in_window(const PngFilteredRows& rows, std::uint32_t count, std::size_t window_bytes)
+{
+    return std::clamp<std::size_t>(window_bytes / rows.line(), 1, std::max<std::uint32_t>(count, 1));
+}
+
+// A picture's rows from its stream as ISA-L inflates it, on a thread of its own a few windows of
+// about `window_bytes` ahead (PngInflateAhead).
+class StreamedRows {
+public:
+    StreamedRows(PngInflate& inflate, std::size_t window_bytes) : inflate_(inflate), window_bytes_(window_bytes) {}
+
+    // The stream's next `count` rows, as unfiltered_rows.
+    template <typename Take>
+    PictureFailure next(PngFilteredRows& rows, std::uint32_t count, const Take& take)
+    {
+        const std::size_t window_rows = rows_in_window(rows, count, window_bytes_);
+        PngInflateAhead ahead(inflate_, window_rows * rows.line(), std::uint64_t(count) * rows.line());
+        return unfiltered_rows(ahead, rows, count, window_rows, take);
+    }
+
+private:
+    PngInflate& inflate_;
+    std::size_t window_bytes_;
+};
