@@ -117,3 +117,24 @@ TEST(PngRows, EveryKindOfRowBecomesTheSamplesItsPixelsMean)
             EXPECT_EQ(ours, expected_samples(format, row, width)) << kind.name() << ", " << width << " pixels";
         }
 }
+
+// A key sample beyond what the depth holds matches no pixel, not even one whose samples, taken
+// together as a key matching all of them at once would take them, come to the same number.
+TEST(PngRows, AKeySampleBeyondTheDepthMatchesNoPixel)
+{
+    const struct {
+        int colour_type;
+        std::vector<std::uint8_t> trns, row;
+    } cases[] = {
+        {0, {1, 0}, {0, 255}},
+        {2, {1, 0, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        PngPixelFormat format = pixel_format_of({2, 1, 8, c.colour_type, 0, 0, 0}).format;
+        ASSERT_FALSE(add_transparency(format, c.trns.data(), c.trns.size()));
+        std::vector<std::uint8_t> out(2 * std::size_t(format.channels));
+        const std::uint8_t* samples = PngRowSamples(format).of(c.row.data(), 2, out.data());
+        for (std::size_t x = 0; x < 2; ++x)
+            EXPECT_EQ(samples[(x + 1) * std::size_t(format.channels) - 1], 255) << "type " << c.colour_type << ", " << x;
+    }
+}

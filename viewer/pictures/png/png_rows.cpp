@@ -47,17 +47,33 @@ struct PngRowKinds {
         simd_set().key_grey(row, width, self.key_[0], out);
     }
 
-    // 8- or 16-bit grey or RGB with a colour key, which becomes an alpha of 0 where every sample
-    // matches it.
-    template <int SampleBytes, int Channels>
-    static void keyed(const PngRowSamples& self, const std::uint8_t* row, std::uint32_t width, std::uint8_t* out)
+    // 8-bit RGB with a colour key: a pixel's three samples compared with it at once, as one number.
+    // A key sample over 255 matches no pixel, and so neither does a key over 24 bits.
+    static void keyed_rgb(const PngRowSamples& self, const std::uint8_t* row, std::uint32_t width, std::uint8_t* out)
     {
-        for (std::uint32_t x = 0; x < width; ++x, row += SampleBytes * Channels, out += Channels + 1) {
+        const auto& samples = self.key_;
+        const bool possible = std::all_of(samples.begin(), samples.end(), [](std::uint16_t s) { return s <= 255; });
+        const std::uint32_t key = possible ? samples[0] | samples[1] << 8 | std::uint32_t(samples[2]) << 16 : ~0u;
+        for (std::uint32_t x = 0; x < width; ++x, row += 3, out += 4) {
+            const std::uint32_t rgb = row[0] | row[1] << 8 | std::uint32_t(row[2]) << 16;
+            out[0] = row[0];
+            out[1] = row[1];
+            out[2] = row[2];
+            out[3] = std::uint8_t(rgb == key ? 0 : 255);
+        }
+    }
+
+    // 16-bit grey or RGB with a colour key, which becomes an alpha of 0 where every sample
+    // matches it.
+    template <int Channels>
+    static void keyed_16bit(const PngRowSamples& self, const std::uint8_t* row, std::uint32_t width, std::uint8_t* out)
+    {
+        for (std::uint32_t x = 0; x < width; ++x, row += 2 * Channels, out += Channels + 1) {
             bool matches = true;
             for (int c = 0; c < Channels; ++c) {
-                const std::uint16_t sample = SampleBytes == 2 ? sample16(row + 2 * c) : row[c];
+                const std::uint16_t sample = sample16(row + 2 * c);
                 matches &= sample == self.key_[std::size_t(c)];
-                out[c] = SampleBytes == 2 ? to_8bit(sample) : std::uint8_t(sample);
+                out[c] = to_8bit(sample);
             }
             out[Channels] = std::uint8_t(matches ? 0 : 255);
         }
@@ -87,7 +103,7 @@ struct PngRowKinds {
     static PngRowSamples::Convert sixteen_bit_of(int file_channels, bool keyed_)
     {
         if (keyed_)
-            return file_channels == 1 ? keyed<2, 1> : keyed<2, 3>;
+            return file_channels == 1 ? keyed_16bit<1> : keyed_16bit<3>;
         return rounded;
     }
 
@@ -125,7 +141,7 @@ PngRowSamples::PngRowSamples(const PngPixelFormat& format) : file_channels_(form
         PngRowKinds::fill_table(*this, format);
         convert_ = PngRowKinds::looked_up_of(format.bit_depth, format.channels);
     } else if (format.bit_depth == 8) {
-        convert_ = PngRowKinds::keyed<1, 3>;  // the only 8-bit kind left that is not already samples
+        convert_ = PngRowKinds::keyed_rgb;  // the only 8-bit kind left that is not already samples
     } else {
         convert_ = PngRowKinds::sixteen_bit_of(format.file_channels, bool(format.colour_key));
     }
