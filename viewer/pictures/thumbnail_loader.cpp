@@ -8,8 +8,9 @@
 
 namespace {
 
-// What decoding the file may hold at once: all its rows at worst, as an interlaced picture is
-// decoded whole; nothing for a file that fails before it decodes.
+// What decoding the file may hold at once, bounded by all its rows: an interlaced picture holds
+// its even rows, any other the rows in the shrink's ring. Nothing for a file that fails before it
+// decodes.
 std::uint64_t decode_cost(const std::filesystem::path& file)
 {
     const OpenedPng opened = open_png(file);
