@@ -230,7 +230,10 @@ TEST(TextCopyEndToEnd, MillionsOfLinesComeWholeToAScreenReader)
     EXPECT_TRUE(whole) << "no two texts of the window became the spread's two texts, whole";
     const long peak_kib = peak_resident_kib(run.process_id());
     RecordProperty("peak_resident_mib", int(peak_kib / 1024));
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // Under a sanitizer its shadow memory and the freed blocks it holds back would count as well.
     EXPECT_LE(peak_kib, READ_ALOUD_PEAK_KIB);
+#endif
 }
 
 }  // namespace
