@@ -440,6 +440,37 @@ TEST(PageImage, OnlyTheLastDecodedPictureIsKept)
     EXPECT_EQ(decoder.decode_count(), 3u);
 }
 
+// A page inflated whole into the memory the page before it left stays where it was unfiltered,
+// and the memo's picture of it is the page's own: a new box or a zoomed region made from it shows
+// what a decoder of its own makes of the file. Pages of every kind and size in turn, so that the
+// memory passes between rows left in place and rows copied.
+TEST(PageImage, APageKeptWhereItWasInflatedShowsAsDecodedAnew)
+{
+    const struct {
+        const char* name;
+        PngPicture picture;
+    } pages[] = {
+        {"rgb.png", rgb_picture(60, 40, colour)},      {"rgb_again.png", rgb_picture(60, 40, few_colours)},
+        {"rgba.png", rgba_picture(60, 40, colour_alpha)}, {"grey.png", grey_picture(61, 40, grey)},
+        {"palette.png", palette_picture()},            {"rgb_16_bit.png", picture_of(2, 16, colour)},
+        {"rgb_last.png", rgb_picture(60, 40, colour)},
+    };
+    const TempDir dir;
+    PageDecoder decoder(1, ALWAYS_WHOLE);
+    for (const auto& page : pages) {
+        const fs::path file = dir / page.name;
+        save_png(page.picture, file);
+        pixels_of(decoder.load(file, {30, 30}));
+        EXPECT_EQ(pixels_of(decoder.load(file, {17, 17})), pixels_of(PageDecoder(1, NEVER_WHOLE).load(file, {17, 17})))
+            << page.name;
+        const QRect region(1, 1, 8, 5);
+        EXPECT_EQ(pixels_of(decoder.load_region(file, 2.0, region)),
+                  pixels_of(PageDecoder(1, NEVER_WHOLE).load_region(file, 2.0, region)))
+            << page.name;
+    }
+    EXPECT_EQ(decoder.decode_count(), std::size(pages));
+}
+
 TEST(PageImage, AStopRequestEndsTheLoadAndKeepsNothing)
 {
     const TempDir dir;

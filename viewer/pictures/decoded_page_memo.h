@@ -10,20 +10,29 @@
 #include <memory>
 #include <optional>
 
-// A whole decoded picture: rows of 8-bit samples, `channels` per pixel, without padding.
+// A whole decoded picture: rows of 8-bit samples, `channels` per pixel, `stride` bytes apart from
+// byte `first` of `samples` on; without padding, unless they were left where a stream inflated
+// whole was unfiltered, a filter-type byte before each.
 struct DecodedPicture {
     QSize size;
     int channels = 0;
     LargeBuffer samples;
+    std::size_t held = 0;  // bytes of `samples`
+    std::size_t first = 0;
+    std::size_t stride = 0;
 
     // Left uninitialised: the decoder fills every byte.
     DecodedPicture(QSize size, int channels);
-    // Takes over `old`'s buffer when it has exactly the bytes needed, as every page of a comic usually
-    // has: a fresh buffer of tens of megabytes costs more in page faults than its copy does.
-    DecodedPicture(QSize size, int channels, std::optional<DecodedPicture> old);
+    // Takes over `spare` when it has the bytes needed and at most a byte a row more, as every page
+    // of a comic usually has: a fresh buffer of tens of megabytes costs more in page faults than its
+    // copy does.
+    DecodedPicture(QSize size, int channels, LargeBuffer spare, std::size_t spare_bytes);
+    // The rows where they already lie in `buffer`, of `held` bytes.
+    DecodedPicture(QSize size, int channels, LargeBuffer buffer, std::size_t held, std::size_t first,
+                   std::size_t stride);
     std::size_t bytes() const { return std::size_t(size.height()) * row_bytes(); }
     std::size_t row_bytes() const { return std::size_t(size.width()) * std::size_t(channels); }
-    std::uint8_t* row(int y) const { return samples.get() + std::size_t(y) * row_bytes(); }
+    std::uint8_t* row(int y) const { return samples.get() + first + std::size_t(y) * stride; }
 };
 
 // The most recently decoded picture, so that a new box for the same unchanged file costs a shrink only.

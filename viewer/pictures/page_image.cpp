@@ -2,6 +2,7 @@
 
 #include "viewer/pictures/shrink/shrink.h"
 #include "viewer/pictures/fitted_size.h"
+#include "viewer/pictures/kept_rows.h"
 #include "viewer/pictures/png/png.h"
 #include "viewer/pictures/zoomed_region.h"
 #include "viewer/pictures/zoomed_size.h"
@@ -36,17 +37,17 @@ ScaledPageImage shrunk_from_memory(const DecodedPicture& picture, QSize box, Pag
     return {std::move(shrunk), {}, picture.size};
 }
 
-// Each row is copied into `keep` when there is one.
+// Each row goes to `keep` when there is one.
 // A stream inflated whole goes into `memory` when there is one.
-void decode_rows(PngDecoder& png, const WholeInflateRule& whole, WholeStreamMemory* memory,
-                 std::optional<DecodedPicture>& keep, const RowTaker& take, const std::stop_token& stop)
+void decode_rows(PngDecoder& png, const WholeInflateRule& whole, WholeStreamMemory* memory, KeptRows* keep,
+                 const RowTaker& take, const std::stop_token& stop)
 {
     int y = 0;
     const auto take_row = [&](const std::uint8_t* samples) {
         if (stop.stop_requested())
             throw LoadFailed{stopped()};
         if (keep)
-            std::memcpy(keep->row(y++), samples, keep->row_bytes());
+            keep->add(y++, samples);
         take(samples);
     };
     PictureFailure failure = png.for_each_row(take_row, whole, memory);
@@ -56,7 +57,7 @@ void decode_rows(PngDecoder& png, const WholeInflateRule& whole, WholeStreamMemo
 
 // The shrink runs while the picture decodes, so that a page costs about as long as its decoding alone.
 QImage decoded_and_shrunk(PngDecoder& png, const WholeInflateRule& whole, WholeStreamMemory* memory, QSize box,
-                          PageFit fit, std::optional<DecodedPicture>& keep, const std::stop_token& stop, int threads)
+                          PageFit fit, KeptRows* keep, const std::stop_token& stop, int threads)
 {
     const QSize size(int(png.width()), int(png.height()));
     return shrunk_as_fed(size, png.channels(), fitted_size(size, box, fit),
@@ -100,24 +101,32 @@ ScaledPageImage PageDecoder::load_or_throw(const fs::path& file, QSize box, Page
     const FileIdentity identity = opened.file->identity();
     if (const DecodedPicture* kept = memo_.find(file, identity))
         return shrunk_from_memory(*kept, box, fit, stop, shrink_threads_);
-    std::optional<DecodedPicture> previous = remember ? memo_.release() : std::nullopt;
+    if (remember)
+        hand_on_memory();
     OpenedPng png = open_png(std::move(*opened.file));
     if (!png.decoder)
         throw LoadFailed{std::move(png.failure)};
     ++decodes_;
     const QSize page_size(int(png.decoder->width()), int(png.decoder->height()));
-    std::optional<DecodedPicture> keep;
+    std::optional<KeptRows> keep;
     if (remember && png.decoder->decoded_bytes() <= MAX_MEMO_BYTES)
-        keep.emplace(page_size, png.decoder->channels(), std::move(previous));
-    previous.reset();
-    // The page a reader waits for is inflated whole only into memory already held: fresh, its page
-    // faults and the shrink's lost overlap with the inflate cost a first page more than streaming
-    // it (bench/README.md). A page prepared ahead makes that memory.
-    WholeStreamMemory* const memory = whole_memory_.held() || !remember ? &whole_memory_ : nullptr;
-    QImage shown = decoded_and_shrunk(*png.decoder, whole_, memory, box, fit, keep, stop, shrink_threads_);
+        keep.emplace(*png.decoder, whole_memory_);
+    // Only the page a reader waits for is inflated whole, and only into the memory the page before
+    // it held: fresh, its page faults and the shrink's lost overlap with the inflate cost more than
+    // streaming (bench/README.md), and a page prepared ahead that kept memory of its own would hold
+    // tens of megabytes beside the memo's.
+    WholeStreamMemory* const memory = remember && whole_memory_.held() ? &whole_memory_ : nullptr;
+    QImage shown = decoded_and_shrunk(*png.decoder, whole_, memory, box, fit, keep ? &*keep : nullptr, stop,
+                                      shrink_threads_);
     if (keep)
-        memo_.remember(file, identity, std::move(*keep));
+        memo_.remember(file, identity, keep->take());
     return {std::move(shown), {}, page_size};
+}
+
+void PageDecoder::hand_on_memory()
+{
+    if (std::optional<DecodedPicture> previous = memo_.release())
+        whole_memory_.give(std::move(previous->samples), previous->held);
 }
 
 ScaledPageImage PageDecoder::load(const fs::path& file, QSize box, bool remember, std::stop_token stop, PageFit fit)
@@ -160,9 +169,10 @@ const DecodedPicture& PageDecoder::kept_page(const fs::path& file, RegularFile o
                                                                + mib_text(png.decoder->decoded_bytes()) + ", more than the "
                                                                + mib_text(MAX_MEMO_BYTES) + " kept for a zoomed view"}};
     ++decodes_;
-    std::optional<DecodedPicture> keep(std::in_place, size, png.decoder->channels(), memo_.release());
-    decode_rows(*png.decoder, whole_, whole_memory_.held() ? &whole_memory_ : nullptr, keep, [](const std::uint8_t*) {},
+    hand_on_memory();
+    KeptRows keep(*png.decoder, whole_memory_);
+    decode_rows(*png.decoder, whole_, whole_memory_.held() ? &whole_memory_ : nullptr, &keep, [](const std::uint8_t*) {},
                 stop);
-    memo_.remember(file, identity, std::move(*keep));
+    memo_.remember(file, identity, keep.take());
     return *memo_.find(file, identity);
 }

@@ -76,9 +76,12 @@ private:
     const DecodedPicture& kept_page(const std::filesystem::path& file, RegularFile opened, double scale, QRect region,
                                     const std::stop_token& stop);
 
+    // The memo's picture's memory, passed on to the decode that replaces it.
+    void hand_on_memory();
+
     int shrink_threads_;
     WholeInflateRule whole_;
-    // Made by a page prepared ahead, kept from page to page as the memo is (see load_or_throw).
+    // The memory a decode may inflate a stream whole into: the memo's, handed on (see load_or_throw).
     WholeStreamMemory whole_memory_;
     DecodedPageMemo memo_;
     std::atomic<std::uint64_t> decodes_ = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -40,6 +41,18 @@ void WholeStreamMemory::release()
 {
     buffer_.reset();
     bytes_ = 0;
+}
+
+LargeBuffer WholeStreamMemory::take()
+{
+    bytes_ = 0;
+    return std::move(buffer_);
+}
+
+void WholeStreamMemory::give(LargeBuffer buffer, std::size_t bytes)
+{
+    buffer_ = std::move(buffer);
+    bytes_ = buffer_ ? bytes : 0;
 }
 
 std::uint8_t* inflated_whole(PngIdatStream& idats, std::size_t stream_bytes, std::size_t inflated_bytes,

@@ -42,6 +42,11 @@ public:
     std::uint8_t* at_least(std::size_t bytes);
     void release();
     bool held() const { return bytes_ > 0; }
+    const std::uint8_t* data() const { return buffer_.get(); }
+    std::size_t bytes() const { return bytes_; }
+    // Hands the kept buffer over, or takes one of `bytes` in to keep.
+    LargeBuffer take();
+    void give(LargeBuffer buffer, std::size_t bytes);
 
 private:
     LargeBuffer buffer_;
