@@ -4,15 +4,15 @@
 #include <utility>
 
 KeptRows::KeptRows(const PngDecoder& png, WholeStreamMemory& memory)
-    : png_(png), memory_(memory), size_(int(png.width()), int(png.height())), channels_(png.channels())
+    : png_(png), memory_(memory), size_(int(png.width()), int(png.height())), channels_(png.channels()),
+      row_bytes_(std::size_t(size_.width()) * std::size_t(channels_))
 {
 }
 
 const std::uint8_t* KeptRows::in_place(int y) const
 {
-    const std::size_t row_bytes = std::size_t(size_.width()) * std::size_t(channels_);
-    const std::size_t at = 1 + std::size_t(y) * (row_bytes + 1);
-    if (!png_.went_whole() || !memory_.held() || at + row_bytes > memory_.bytes())
+    const std::size_t at = 1 + std::size_t(y) * (row_bytes_ + 1);
+    if (!png_.went_whole() || !memory_.held() || at + row_bytes_ > memory_.bytes())
         return nullptr;
     return memory_.data() + at;
 }
@@ -29,9 +29,9 @@ void KeptRows::add(int y, const std::uint8_t* samples)
             copy_.emplace(size_, channels_, memory_.take(), spare);
         }
         for (int above = 0; above < y; ++above)
-            std::memcpy(copy_->row(above), in_place(above), copy_->row_bytes());
+            std::memcpy(copy_->row(above), in_place(above), row_bytes_);
     }
-    std::memcpy(copy_->row(y), samples, copy_->row_bytes());
+    std::memcpy(copy_->row(y), samples, row_bytes_);
 }
 
 DecodedPicture KeptRows::take()
@@ -43,6 +43,5 @@ DecodedPicture KeptRows::take()
         return std::move(*copy_);
     }
     const std::size_t held = memory_.bytes();
-    const std::size_t row_bytes = std::size_t(size_.width()) * std::size_t(channels_);
-    return DecodedPicture(size_, channels_, memory_.take(), held, 1, row_bytes + 1);
+    return DecodedPicture(size_, channels_, memory_.take(), held, 1, row_bytes_ + 1);
 }

@@ -5,6 +5,7 @@
 
 #include <QSize>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -29,5 +30,6 @@ private:
     WholeStreamMemory& memory_;
     QSize size_;
     int channels_;
+    std::size_t row_bytes_;
     std::optional<DecodedPicture> copy_;
 };

@@ -115,7 +115,7 @@ ScaledPageImage PageDecoder::load_or_throw(const fs::path& file, QSize box, Page
     // it held: fresh, its page faults and the shrink's lost overlap with the inflate cost more than
     // streaming (bench/README.md), and a page prepared ahead that kept memory of its own would hold
     // tens of megabytes beside the memo's.
-    WholeStreamMemory* const memory = remember && whole_memory_.held() ? &whole_memory_ : nullptr;
+    WholeStreamMemory* const memory = remember ? held_whole_memory() : nullptr;
     QImage shown = decoded_and_shrunk(*png.decoder, whole_, memory, box, fit, keep ? &*keep : nullptr, stop,
                                       shrink_threads_);
     if (keep)
@@ -171,8 +171,7 @@ const DecodedPicture& PageDecoder::kept_page(const fs::path& file, RegularFile o
     ++decodes_;
     hand_on_memory();
     KeptRows keep(*png.decoder, whole_memory_);
-    decode_rows(*png.decoder, whole_, whole_memory_.held() ? &whole_memory_ : nullptr, &keep, [](const std::uint8_t*) {},
-                stop);
+    decode_rows(*png.decoder, whole_, held_whole_memory(), &keep, [](const std::uint8_t*) {}, stop);
     memo_.remember(file, identity, keep.take());
     return *memo_.find(file, identity);
 }

@@ -78,6 +78,8 @@ private:
 
     // The memo's picture's memory, passed on to the decode that replaces it.
     void hand_on_memory();
+    // That memory, once handed on; none before the first page is kept.
+    WholeStreamMemory* held_whole_memory() { return whole_memory_.held() ? &whole_memory_ : nullptr; }
 
     int shrink_threads_;
     WholeInflateRule whole_;
